@@ -1,0 +1,67 @@
+#pragma once
+
+#include <complex>
+
+/** Per-bin work of the centre extraction on interleaved complex spectra.
+
+    The fast entry points (applyProminence, extractCenter) pick an AVX2+FMA or an SSE2 code path
+    once, on first use, from the CPU they run on. The ...Reference functions are the plain scalar
+    formulas with the C library's hypotf, atan2f, fmodf and powf; tests and benchmarks compare the
+    fast paths against them.
+
+    Accuracy of the fast paths against the reference, for finite input:
+    - applyProminence: the gain of a bin differs by at most 2^-20 relative (16 ulp).
+    - extractCenter: every output component differs by at most 2^-18 × max(|L|, |R|) of its bin.
+      The width exponent 1/w < 1 amplifies the float rounding of the phase and level terms near
+      opposite phase or one-sided bins; this bound covers it because the centre is small there.
+    Both hold for bins whose larger magnitude lies in [2^-60, 2^62] and, through exact power-of-two
+    rescaling, up to the largest float; smaller bins underflow |.|² differently in the reference.
+    Bins with an infinite or NaN component go through the reference.
+
+    Bins whose squared magnitudes or difference would overflow are computed on a copy scaled by
+    2^-64, which the formulas do not notice (they are scale-invariant or homogeneous), so finite
+    input never yields NaN.
+
+    Threading: all functions are pure or work only on the arrays given; they allocate nothing,
+    take no lock and may run on the audio thread. The one-time path choice is thread-safe.
+*/
+namespace tk::vx::binkernels
+{
+    /** Prominence gain G of one bin pair: 1 when either bin is empty.
+        referencePower and prominencePower must be finite and greater than 0. */
+    float prominenceGain (std::complex<float> left, std::complex<float> right,
+                          float referencePower, float prominencePower) noexcept;
+
+    /** Scales bins [0, count) of both spectra by their prominence gain. */
+    void applyProminence (std::complex<float>* left, std::complex<float>* right, int count,
+                          float referencePower, float prominencePower) noexcept;
+
+    /** Moves the centre estimate of bins [0, count) from left and right into centre
+        (which is overwritten, scaled by 1.4142135). widthFactor must be 0 or more. */
+    void extractCenter (std::complex<float>* left, std::complex<float>* right, std::complex<float>* centre,
+                        const float* bandWeights, int count, float widthFactor) noexcept;
+
+    void applyProminenceReference (std::complex<float>* left, std::complex<float>* right, int count,
+                                   float referencePower, float prominencePower) noexcept;
+
+    void extractCenterReference (std::complex<float>* left, std::complex<float>* right, std::complex<float>* centre,
+                                 const float* bandWeights, int count, float widthFactor) noexcept;
+
+    /** The vector code paths, for tests and benchmarks that want a particular one. */
+    struct CodePath
+    {
+        const char* name;
+        void (*applyProminence) (std::complex<float>*, std::complex<float>*, int, float, float) noexcept;
+        void (*extractCenter) (std::complex<float>*, std::complex<float>*, std::complex<float>*,
+                               const float*, int, float) noexcept;
+    };
+
+    /** The path the fast entry points use on this machine. */
+    const CodePath& activeCodePath() noexcept;
+
+    /** The SSE2 path, available on every x86-64 machine. */
+    const CodePath& sse2CodePath() noexcept;
+
+    /** The AVX2+FMA path, or nullptr when this CPU lacks AVX2 or FMA. */
+    const CodePath* avx2CodePath() noexcept;
+} // namespace tk::vx::binkernels
