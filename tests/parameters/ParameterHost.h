@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/QuorvendaParameters.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace tk::vx::testing
+{
+/** The smallest processor that can own a parameter tree holding the product's parameters. */
+class ParameterHost : public juce::AudioProcessor
+{
+public:
+    ParameterHost() { quorvenda::QuorvendaParameters::addParametersTo (tree); }
+
+    juce::RangedAudioParameter& parameter (int index)
+    {
+        return *tree.getParameter (quorvenda::QuorvendaParameters::parameterIDs[index]);
+    }
+
+    float rawValue (int index) { return tree.getRawParameterValue (quorvenda::QuorvendaParameters::parameterIDs[index])->load(); }
+
+    const juce::String getName() const override { return "ParameterHost"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState tree { *this, nullptr };
+};
+} // namespace tk::vx::testing
