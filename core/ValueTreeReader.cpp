@@ -1,5 +1,6 @@
 #include "core/ValueTreeReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -19,6 +20,51 @@ enum VarMarker : uint8_t
     markerArray = 7,
     markerBinary = 8
 };
+
+/** Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. JUCE decodes other
+    bytes into different characters, and then writes a name back with a length that no longer
+    matches its bytes, leaving the next save unreadable.
+*/
+bool isUtf8 (const uint8_t* text, const uint8_t* textEnd) noexcept
+{
+    while (text < textEnd)
+    {
+        const auto lead = *text++;
+
+        if (lead < 0x80)
+            continue;
+
+        int numContinuations = 0;
+        uint8_t secondMin = 0x80, secondMax = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            numContinuations = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            numContinuations = 2;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            numContinuations = 3;
+        else
+            return false;
+
+        if (lead == 0xe0)
+            secondMin = 0xa0; // overlong
+        else if (lead == 0xed)
+            secondMax = 0x9f; // surrogates
+        else if (lead == 0xf0)
+            secondMin = 0x90; // overlong
+        else if (lead == 0xf4)
+            secondMax = 0x8f; // above U+10FFFF
+
+        if (textEnd - text < numContinuations || *text < secondMin || *text > secondMax)
+            return false;
+
+        for (int i = 0; i < numContinuations; ++i)
+            if ((*text++ & 0xc0) != 0x80)
+                return false;
+    }
+
+    return true;
+}
 
 // Smallest encodings, used to refuse counts the remaining bytes cannot hold before looping.
 constexpr size_t minPropertyBytes = 3; // one-character name with terminator, void value
@@ -103,13 +149,25 @@ private:
 
     bool skipNonEmptyString() noexcept
     {
-        const auto* start = position;
+        const auto* text = position;
 
         while (position < end)
             if (*position++ == 0)
-                return position - start > 1;
+                return position - text > 1 && isUtf8 (text, position - 1);
 
         return false;
+    }
+
+    // JUCE keeps the content up to its first zero byte as the string.
+    bool skipStringContent (size_t numBytes) noexcept
+    {
+        if (numBytes > bytesLeft())
+            return false;
+
+        const auto* text = position;
+        position += numBytes;
+        const auto* terminator = std::find (text, position, uint8_t { 0 });
+        return isUtf8 (text, terminator);
     }
 
     bool isWellFormedVar (int ownerLevel) noexcept
@@ -135,8 +193,9 @@ private:
             case markerDouble:    return contentBytes == 8 && skip (8);
             case markerBoolTrue:
             case markerBoolFalse: return contentBytes == 0;
+            case markerString:    return skipStringContent (contentBytes);
             case markerArray:     return isWellFormedArray (ownerLevel + 1, contentBytes);
-            default:              return skip (contentBytes); // string, binary, or skipped by JUCE
+            default:              return skip (contentBytes); // binary, or skipped by JUCE
         }
     }
 

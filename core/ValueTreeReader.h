@@ -31,6 +31,8 @@ constexpr int maxValueTreeEntries = 8192;
     - a count of properties, children or array elements that the remaining bytes cannot hold;
     - an empty type name (the root's empty type is JUCE's own encoding of an invalid tree),
       an empty property name;
+    - text that is not strict UTF-8 (type and property names, string values up to their first
+      zero byte): JUCE would write such a name back with a wrong length, corrupting the next save;
     - a value whose size field disagrees with its content (int 4, int64 and double 8, bool 0
       bytes after the marker, an array exactly its elements);
     - nesting deeper than maxValueTreeNestingLevels;

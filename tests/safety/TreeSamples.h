@@ -6,6 +6,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -23,9 +24,10 @@ inline juce::MemoryBlock bytesOf (const juce::ValueTree& tree)
 class TreeBytes
 {
 public:
+    /** The bytes as given, then the terminator (no UTF-8 check, unlike juce::String). */
     TreeBytes& text (const char* zeroTerminated)
     {
-        out.writeString (juce::String::fromUTF8 (zeroTerminated));
+        out.write (zeroTerminated, std::strlen (zeroTerminated) + 1);
         return *this;
     }
 
@@ -234,6 +236,11 @@ inline std::vector<CorruptedSample> corruptedSamples()
           TreeBytes().text ("T").count (0).raw ({ 4, 0, 0, 0, 0x80 }).block() },
         { "empty property name", withPropertyName ("p"), withPropertyName ("") },
         { "empty child type", withChildType ("C"), withChildType ("") },
+        { "overlong character in a property name", withPropertyName ("a\xc3\xa9"), withPropertyName ("a\xc1\xa9") },
+        { "encoded zero in a property name", withPropertyName ("id"), withPropertyName ("id\xc0\x80") },
+        { "surrogate in a child type", withChildType ("\xe2\x9c\x93"), withChildType ("\xed\xa0\x80") },
+        { "character above U+10FFFF in a child type", withChildType ("\xf4\x8f\xbf\xbf"), withChildType ("\xf4\x90\x80\x80") },
+        { "stray continuation byte in a string value", withValue ({ 1, 4, 5, 0xc3, 0xa9, 0 }), withValue ({ 1, 4, 5, 0xa9, 0xc3, 0 }) },
         { "unterminated type", TreeBytes().leaf ("T").block(), TreeBytes().raw ({ 'T' }).block() },
         { "trees nested 33 levels", nestedTrees (32), nestedTrees (33) },
         { "trees nested 100000 levels", nestedTrees (32), nestedTrees (100000) },
