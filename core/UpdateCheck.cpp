@@ -217,7 +217,7 @@ void UpdateCheck::jsonToValueTree (const juce::var& json, juce::ValueTree& tree)
 
     for (const auto& member : object->getProperties())
     {
-        if (member.name.isNull() || member.name.toString().isEmpty() || member.value.isArray())
+        if (member.name.isNull() || member.name.toString().isEmpty())
             continue;
 
         if (member.value.getDynamicObject() != nullptr)

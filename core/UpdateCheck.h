@@ -58,7 +58,7 @@ public:
     static bool isNewerVersion (const juce::String& latest, const juce::String& current);
 
     /** Adds the members of a JSON object to tree: objects as child trees named after the member,
-        other values as properties; arrays are skipped. Anything but an object adds nothing.
+        other values (arrays included, as they are) as properties. Anything but an object adds nothing.
     */
     static void jsonToValueTree (const juce::var& json, juce::ValueTree& tree);
 

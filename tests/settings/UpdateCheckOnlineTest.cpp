@@ -1,0 +1,193 @@
+#include "TemporaryRoots.h"
+#include "core/UpdateCheck.h"
+#include "platform/Time.h"
+#include "support/LocalHttpServer.h"
+
+using tk::vx::SettingsClient;
+using tk::vx::UpdateCheck;
+using tk::vx::test::LocalHttpServer;
+
+namespace
+{
+const juce::String feedPath ("/zuzuzedavariv-ad/tarnwickaudioplugins.json");
+
+juce::String feedWith (const juce::String& entry)
+{
+    return R"({"otherplugin": {"mac": "9.9", "releasenotes": "not ours"}, "quorvendaplugin": )" + entry + "}";
+}
+
+juce::String decodeBase64 (const juce::String& base64)
+{
+    juce::MemoryOutputStream decoded;
+    return juce::Base64::convertFromBase64 (decoded, base64) ? decoded.toUTF8() : juce::String ("<not base64>");
+}
+
+class UpdateCheckOnline : public tk::vx::test::TemporaryRoots
+{
+protected:
+    void SetUp() override { ASSERT_TRUE (server.isListening()); }
+
+    juce::String stored (const juce::String& key)
+    {
+        return settings.getProperties ("settings", SettingsClient::allUsers)->getValue (key, "<absent>");
+    }
+
+    void storeEarlierResult()
+    {
+        settings.setValue ("lastupdatecheck", "2001-02-03 04:05:06", "settings", SettingsClient::allUsers);
+        settings.setValue ("lastversion", "3.0", "settings", SettingsClient::allUsers);
+        settings.setValue ("releasenotes", juce::Base64::toBase64 ("earlier notes"), "settings", SettingsClient::allUsers);
+    }
+
+    LocalHttpServer server;
+    SettingsClient settings { "Tarnwick", "quorvenda", -1 };
+    UpdateCheck check { server.urlFor (feedPath), "2.8", "mac", &settings };
+};
+} // namespace
+
+// An answered check stores the time, the version and the notes, and compares the version.
+TEST_F (UpdateCheckOnline, AnswerIsStoredAndCompared)
+{
+    struct Case
+    {
+        const char* entry;
+        bool newer;
+        const char* version;
+        const char* notes;
+    };
+
+    const Case cases[] = {
+        { R"({"mac": "2.10", "releasenotes": "Faster<br>Smaller", "win": "2.11"})", true, "2.10", "Faster<br>Smaller" },
+        { R"({"mac": "2.8", "releasenotes": "Same"})", false, "2.8", "Same" },
+        { R"({"mac": "2.7.9", "releasenotes": ""})", false, "2.7.9", "" },
+        { R"({"mac": "3"})", true, "3", "" }, // no notes: the stored notes are emptied
+        { R"({"mac": "2.8.1", "releasenotes": "Gr\u00f6\u00dfe \u2022 \u65e5\u672c", "channels": [1, 2], "extra": {"a": {"b": 1}}})",
+          true, "2.8.1", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\xa2 \xe6\x97\xa5\xe6\x9c\xac" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.entry);
+        storeEarlierResult();
+        server.serve (feedPath, 200, feedWith (c.entry));
+
+        const auto before = tk::vx::platform::currentCalendarTime();
+        EXPECT_EQ (check.checkOnline(), c.newer);
+        EXPECT_FALSE (check.networkError);
+
+        EXPECT_EQ (stored ("lastversion"), c.version);
+        EXPECT_EQ (stored ("releasenotes"), juce::Base64::toBase64 (juce::CharPointer_UTF8 (c.notes)));
+        EXPECT_EQ (decodeBase64 (stored ("releasenotes")), juce::String::fromUTF8 (c.notes));
+
+        const auto checkedAt = tk::vx::platform::parseLocalTime (stored ("lastupdatecheck"));
+        ASSERT_TRUE (checkedAt.has_value());
+        EXPECT_LE (std::abs (static_cast<long> (*checkedAt - before)), 3600L + 5L); // an hour of slack for a summer-time change
+        EXPECT_EQ (check.checkCached(), c.newer);
+    }
+}
+
+// Anything but a well-formed 200 answer is no answer: a network error, the stored version
+// answers, and the stored result stays as it was.
+TEST_F (UpdateCheckOnline, NoUsableAnswerKeepsTheStoredResult)
+{
+    struct Case
+    {
+        const char* label;
+        int status;
+        juce::String body;
+    };
+
+    const Case cases[] = {
+        { "not found", 404, feedWith (R"({"mac": "9.0"})") },
+        { "server error", 500, feedWith (R"({"mac": "9.0"})") },
+        { "empty document", 200, "" },
+        { "not JSON", 200, "<html>maintenance</html>" },
+        { "truncated JSON", 200, feedWith (R"({"mac": "9.0")") },
+        { "top level array", 200, "[" + feedWith (R"({"mac": "9.0"})") + "]" },
+        { "no entry", 200, R"({"otherplugin": {"mac": "9.0"}})" },
+        { "entry not an object", 200, feedWith (R"("9.0")") },
+        { "no version", 200, feedWith (R"({"releasenotes": "x"})") },
+        { "version a number", 200, feedWith (R"({"mac": 9.0})") },
+        { "version an object", 200, feedWith (R"({"mac": {"v": "9.0"}})") },
+        { "version an array", 200, feedWith (R"({"mac": ["9.0"]})") },
+        { "version empty", 200, feedWith (R"({"mac": ""})") },
+        { "version not a version", 200, feedWith (R"({"mac": "latest"})") },
+        { "version with spaces", 200, feedWith (R"({"mac": "9.0 <script>"})") },
+        { "version far too long", 200, feedWith (R"({"mac": ")" + juce::String::repeatedString ("9", 200) + R"("})") },
+        { "notes not text", 200, feedWith (R"({"mac": "9.0", "releasenotes": ["a"]})") },
+        { "nested far too deep", 200, juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) },
+        { "objects nested far too deep", 200, feedWith (juce::String::repeatedString (R"({"a": )", 5000) + "1" + juce::String::repeatedString ("}", 5000)) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.label);
+        storeEarlierResult();
+        server.serve (feedPath, c.status, c.body);
+
+        EXPECT_TRUE (check.checkOnline()); // the stored 3.0 answers
+        EXPECT_TRUE (check.networkError);
+        EXPECT_EQ (stored ("lastupdatecheck"), "2001-02-03 04:05:06");
+        EXPECT_EQ (stored ("lastversion"), "3.0");
+        EXPECT_EQ (decodeBase64 (stored ("releasenotes")), "earlier notes");
+    }
+
+    // An answer after a failure clears the flag again.
+    server.serve (feedPath, 200, feedWith (R"({"mac": "2.8"})"));
+    EXPECT_FALSE (check.checkOnline());
+    EXPECT_FALSE (check.networkError);
+}
+
+TEST_F (UpdateCheckOnline, RefusedConnectionIsANetworkError)
+{
+    juce::URL closedAddress;
+
+    {
+        LocalHttpServer closed;
+        closedAddress = closed.urlFor (feedPath);
+    }
+
+    UpdateCheck offline (closedAddress, "2.8", "mac", &settings);
+    EXPECT_FALSE (offline.checkOnline()); // nothing stored yet
+    EXPECT_TRUE (offline.networkError);
+    EXPECT_EQ (stored ("lastupdatecheck"), "<absent>");
+    EXPECT_EQ (stored ("lastversion"), "<absent>");
+}
+
+TEST_F (UpdateCheckOnline, CachedAnswerComesFromTheStoredVersion)
+{
+    for (const auto& [version, newer] : { std::pair<const char*, bool> { "", false }, { "2.9", true }, { "2.8", false }, { "garbage", false } })
+    {
+        SCOPED_TRACE (version);
+        settings.setValue ("lastversion", version, "settings", SettingsClient::allUsers);
+        EXPECT_EQ (check.checkCached(), newer);
+    }
+
+    EXPECT_EQ (server.getRequestCount(), 0);
+}
+
+// Within 20 hours of the last answered check the stored result answers without a request.
+TEST_F (UpdateCheckOnline, CheckWhenDueAsksTheFeedOnlyAfterTwentyHours)
+{
+    server.serve (feedPath, 200, feedWith (R"({"mac": "2.9"})"));
+    const auto now = tk::vx::platform::currentCalendarTime();
+
+    settings.setValue ("lastversion", "2.8", "settings", SettingsClient::allUsers);
+    settings.setValue ("lastupdatecheck", tk::vx::platform::formatLocalTime (now - 3600), "settings", SettingsClient::allUsers);
+    EXPECT_FALSE (check.checkWhenDue());
+    EXPECT_EQ (server.getRequestCount(), 0);
+
+    settings.setValue ("lastupdatecheck", tk::vx::platform::formatLocalTime (now - 72000 - 7200), "settings", SettingsClient::allUsers);
+    EXPECT_TRUE (check.checkWhenDue());
+    EXPECT_EQ (server.getRequestCount(), 1);
+    EXPECT_EQ (stored ("lastversion"), "2.9");
+
+    // The answered check restarted the 20 hours.
+    EXPECT_TRUE (check.checkWhenDue());
+    EXPECT_EQ (server.getRequestCount(), 1);
+}
+
+TEST (UpdateCheckAddress, DefaultFeedIsTheConfiguredHostWithTheFeedPath)
+{
+    EXPECT_EQ (UpdateCheck::defaultFeedUrl().toString (true), juce::String (QUORVENDA_UPDATE_FEED_HOST) + feedPath);
+}
