@@ -1,0 +1,216 @@
+#include "core/IPlugin.h"
+
+#include "platform/Paths.h"
+
+namespace tk::vx
+{
+namespace
+{
+constexpr int stateChangePauseMilliseconds = 80;
+} // namespace
+
+IPlugin::IPlugin (const BusesProperties& buses)
+    : juce::AudioProcessor (buses)
+    , SettingsClient ("Tarnwick", "quorvenda", -1)
+    , UpdateCheck (UpdateCheck::defaultFeedUrl(),
+                   QUORVENDA_VERSION_STRING,
+                   "mac",
+                   static_cast<SettingsClient*> (this))
+    , presetCurrent (parameters.state, presetCurrentProperty, nullptr, defaultPresetName)
+{
+    transactionTimer.startTimer (1000);
+
+    // ValueTree keeps its listeners across assignment, so this stays valid for every later state.
+    parameters.state.addListener (this);
+}
+
+IPlugin::~IPlugin()
+{
+    parameters.state.removeListener (this);
+
+    const juce::ScopedLock lock (listenersLock);
+    listeners.clear();
+}
+
+//==============================================================================
+void IPlugin::parameterChanged (const juce::String&, float) {}
+void IPlugin::prepareStateForApply (juce::ValueTree&) {}
+void IPlugin::valueTreeChildAdded (juce::ValueTree&, juce::ValueTree&) {}
+void IPlugin::valueTreeChildRemoved (juce::ValueTree&, juce::ValueTree&, int) {}
+void IPlugin::valueTreeChildOrderChanged (juce::ValueTree&, int, int) {}
+void IPlugin::valueTreeParentChanged (juce::ValueTree&) {}
+bool IPlugin::loadLegacyState (const juce::XmlElement*) { return false; }
+
+void IPlugin::valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&)
+{
+    if (statesEqual (parameters.state, abSlot))
+        abIndicator = 0;
+    else if (abIndicator == 0)
+        abIndicator = 1;
+
+    updateModified();
+    softBypassed = static_cast<bool> (parameters.state.getProperty (softBypassProperty));
+
+    notifyListeners (&Listener::stateFlagsChanged);
+}
+
+bool IPlugin::statesEqual (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    return a == b || (a.isValid() && b.isValid() && a.isEquivalentTo (b));
+}
+
+void IPlugin::updateModified()
+{
+    modified = ! statesEqual (parameters.state, referenceState);
+}
+
+//==============================================================================
+void IPlugin::addListener (Listener* listener)
+{
+    if (listener == nullptr)
+        return;
+
+    const juce::ScopedLock lock (listenersLock);
+    listeners.addIfNotAlreadyThere (listener);
+}
+
+void IPlugin::removeListener (Listener* listener)
+{
+    const juce::ScopedLock lock (listenersLock);
+    listeners.removeFirstMatchingValue (listener);
+}
+
+void IPlugin::notifyListeners (void (Listener::*callback)())
+{
+    // Last to first, re-clamped after each call: a listener may remove itself or others.
+    const juce::ScopedLock lock (listenersLock);
+
+    for (auto position = listeners.size(); position > 0;)
+    {
+        (listeners.getUnchecked (position - 1)->*callback)();
+
+        if (position == 1)
+            break;
+
+        position = juce::jmin (position - 1, listeners.size());
+    }
+}
+
+//==============================================================================
+void IPlugin::setParameterListening (bool shouldListen)
+{
+    for (auto* parameter : getParameters())
+    {
+        if (auto* withID = dynamic_cast<juce::AudioProcessorParameterWithID*> (parameter))
+        {
+            if (shouldListen)
+                parameters.addParameterListener (withID->paramID, this);
+            else
+                parameters.removeParameterListener (withID->paramID, this);
+        }
+    }
+}
+
+void IPlugin::replaceLiveState (const juce::ValueTree& newState)
+{
+    const juce::ScopedLock lock (stateReplacementLock);
+
+    // replaceState clears the undo history; inside an undo or redo that would delete the very
+    // action that is running (the A/B swap), so there the tree is swapped in directly.
+    if (undoManager.isPerformingUndoRedo())
+        parameters.state = newState;
+    else
+        parameters.replaceState (newState);
+}
+
+void IPlugin::setState (juce::ValueTree newState, bool resetABSlot, bool clearUndo)
+{
+    setParameterListening (false);
+    replaceLiveState (newState);
+    presetCurrent.referTo (parameters.state, presetCurrentProperty, nullptr, defaultPresetName);
+    stateApplied (parameters.state);
+
+    if (resetABSlot)
+    {
+        abSlot = parameters.state.createCopy();
+        abIndicator = 0;
+    }
+
+    if ((resetABSlot || clearUndo) && ! undoManager.isPerformingUndoRedo())
+    {
+        platform::pauseMilliseconds (stateChangePauseMilliseconds);
+        undoManager.clearUndoHistory();
+    }
+
+    updateModified();
+    notifyListeners (&Listener::stateReplaced);
+
+    if (! parameters.state.hasProperty (softBypassProperty))
+        parameters.state.setProperty (softBypassProperty, 0, nullptr);
+
+    softBypass.referTo (parameters.state, softBypassProperty, nullptr);
+    softBypassed = softBypass.get();
+
+    setParameterListening (true);
+    updateHostDisplay();
+}
+
+//==============================================================================
+void IPlugin::getStateInformation (juce::MemoryBlock& destData)
+{
+    juce::MemoryOutputStream stream (destData, false);
+    juce::ValueTree snapshot;
+
+    {
+        const juce::ScopedLock lock (stateReplacementLock);
+        snapshot = parameters.copyState();
+    }
+
+    snapshot.writeToStream (stream);
+}
+
+void IPlugin::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes < 0)
+        sizeInBytes = 0;
+
+    const auto xml = readLegacyXml (data, sizeInBytes);
+
+    if (loadLegacyState (xml.get()))
+    {
+        // copyState flushes the values the loader set, so they land in the slot now rather
+        // than in an undo step after the history was cleared.
+        abSlot = parameters.copyState();
+        abIndicator = 0;
+        platform::pauseMilliseconds (stateChangePauseMilliseconds);
+        undoManager.clearUndoHistory();
+        updateModified();
+    }
+    else if (auto restored = readProductState (data, static_cast<size_t> (sizeInBytes)); restored.isValid())
+    {
+        setState (restored, true, true);
+    }
+
+    updateHostDisplay();
+    comparePresetAfterRestore();
+}
+
+void IPlugin::comparePresetAfterRestore()
+{
+    const juce::File presetFile (presetFolderFile().getFullPathName() + "/" + presetCurrent.get() + presetFileExtension);
+
+    if (presetFile.existsAsFile())
+    {
+        referenceState = readProductStateFile (presetFile);
+
+        if (referenceState.isValid())
+            referenceState.copyPropertiesFrom (parameters.state, nullptr);
+
+        updateModified();
+    }
+    else
+    {
+        presetCurrent = defaultPresetName;
+    }
+}
+} // namespace tk::vx

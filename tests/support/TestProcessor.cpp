@@ -1,0 +1,60 @@
+#include "support/TestProcessor.h"
+
+#include "engine/QuorvendaParameters.h"
+
+namespace tk::vx::test
+{
+TestProcessor::TestProcessor()
+    : IPlugin (BusesProperties()
+                   .withInput ("In", juce::AudioChannelSet::stereo(), true)
+                   .withOutput ("Out", juce::AudioChannelSet::stereo(), true))
+{
+    quorvenda::QuorvendaParameters::addParametersTo (parameters);
+    setState (juce::ValueTree ("Quorvenda"), true, true);
+}
+
+bool TestProcessor::loadLegacyState (const juce::XmlElement* xml)
+{
+    ++legacyCalls;
+    legacyElementWasNull = xml == nullptr;
+    legacyElement = xml != nullptr ? std::make_unique<juce::XmlElement> (*xml) : nullptr;
+
+    if (xml == nullptr)
+        return false;
+
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        if (auto* parameter = parameters.getParameter (xml->getAttributeName (i).replace ("_", " ")))
+            parameter->setValueNotifyingHost ((float) xml->getAttributeValue (i).getDoubleValue());
+
+    return true;
+}
+
+void TestProcessor::stateApplied (juce::ValueTree)
+{
+    ++stateAppliedCalls;
+
+    if (onStateApplied != nullptr)
+        onStateApplied();
+}
+
+juce::String TestProcessor::parameterID (int index) const
+{
+    return quorvenda::QuorvendaParameters::parameterIDs[index];
+}
+
+float TestProcessor::rawValue (int index) const
+{
+    return parameters.getRawParameterValue (parameterID (index))->load();
+}
+
+void TestProcessor::setRawValue (int index, float raw)
+{
+    auto* parameter = parameters.getParameter (parameterID (index));
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (raw));
+}
+
+float TestProcessor::treeValue (int index) const
+{
+    return (float) parameters.state.getChildWithProperty ("id", parameterID (index)).getProperty ("value");
+}
+} // namespace tk::vx::test
