@@ -134,6 +134,7 @@ void SpectralEngine::prepare (int newSampleRate)
     writeSet = &bufferSetB;
     fillPosition = 0;
     setsSwapped = false;
+    twinSharesHistory.fill (true);
 }
 
 void SpectralEngine::reset() noexcept
@@ -152,6 +153,8 @@ void SpectralEngine::reset() noexcept
 
     for (auto& frame : outputFrames)
         fillWithZeros (frame.history);
+
+    twinSharesHistory.fill (true);
 }
 
 void SpectralEngine::setBlockSettings (const BlockSettings& settings) noexcept
@@ -264,12 +267,31 @@ void SpectralEngine::runHop() noexcept
     if (bypass)
         foldCenterBack (leftTime, rightTime, centreTime);
 
-    overlapAdd (0, leftTime);
-    overlapAdd (1, rightTime);
-    overlapAdd (2, centreTime);
-    overlapAdd (3, muteLeft ? nullptr : leftTime);
-    overlapAdd (4, muteRight ? nullptr : rightTime);
-    overlapAdd (5, muteCenter ? nullptr : centreTime);
+    const float* sources[] { leftTime, rightTime, centreTime };
+    const bool muted[] { muteLeft, muteRight, muteCenter };
+
+    for (int k = 0; k < 3; ++k)
+    {
+        const auto twin = k + 3;
+        auto& shared = twinSharesHistory[(size_t) k];
+
+        // A muted output overlaps its last frame with silence, so it fades out over one hop.
+        if (muted[k])
+            fadeOut (twin, shared ? outputFrames[(size_t) k].history : outputFrames[(size_t) twin].history);
+
+        overlapAdd (k, sources[k]);
+
+        // An unmuted twin with the same history computes the same samples: copy them instead.
+        if (! muted[k])
+        {
+            if (shared)
+                Vectors::copy (set[(size_t) twin].data(), set[(size_t) k].data(), hopSize);
+            else
+                overlapAdd (twin, sources[k]);
+        }
+
+        shared = ! muted[k];
+    }
 }
 
 void SpectralEngine::analyse (int channel, const float* hopInput) noexcept
@@ -289,19 +311,16 @@ void SpectralEngine::overlapAdd (int output, const float* source) noexcept
     const auto c = static_cast<int> (hopSize);
     auto* destination = (*writeSet)[(size_t) output].data();
     auto* history = outputFrames[(size_t) output].history.data();
-
-    // A muted output overlaps its last frame with silence, so it fades over one hop.
-    if (source == nullptr)
-    {
-        Vectors::copy (destination, history, c);
-        Vectors::clear (history, c);
-        return;
-    }
-
     const auto* w = hop.scaledWindow.data();
     Vectors::multiply (destination, w, source, c);
     Vectors::add (destination, history, c);
     Vectors::multiply (history, w + c, source + c, c);
+}
+
+void SpectralEngine::fadeOut (int output, const std::vector<float>& lastHistory) noexcept
+{
+    Vectors::copy ((*writeSet)[(size_t) output].data(), lastHistory.data(), hopSize);
+    fillWithZeros (outputFrames[(size_t) output].history);
 }
 
 void SpectralEngine::swapSets() noexcept

@@ -137,6 +137,7 @@ private:
     void runHop() noexcept;
     void analyse (int channel, const float* hopInput) noexcept;
     void overlapAdd (int output, const float* source) noexcept;
+    void fadeOut (int output, const std::vector<float>& lastHistory) noexcept;
     void swapSets() noexcept;
 
     BufferSet bufferSetA, bufferSetB;
@@ -165,5 +166,7 @@ private:
     bool muteLeft = false;
     bool muteRight = false;
     bool muteCenter = false;
+    // Per muted output (3 to 5): its history equals its unmuted twin's, which it then reads.
+    std::array<bool, 3> twinSharesHistory { true, true, true };
 };
 } // namespace tk::vx::quorvenda
