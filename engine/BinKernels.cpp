@@ -1,5 +1,6 @@
 // Run-time choice of the vector code path for the per-bin kernels.
 #include "engine/BinKernels.h"
+#include "engine/BinKernelsPaths.h"
 
 namespace tk::vx::binkernels
 {
@@ -17,6 +18,17 @@ namespace tk::vx::binkernels
     } // namespace
 
     const CodePath& activeCodePath() noexcept { return chosenPath; }
+
+    const CodePath& sse2CodePath() noexcept { return paths::sse2; }
+
+    const CodePath* avx2CodePath() noexcept
+    {
+        // May run during static initialisation, before the CPU model is otherwise set up.
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+            return &paths::avx2;
+        return nullptr;
+    }
 
     void applyProminence (std::complex<float>* left, std::complex<float>* right, int count,
                           float referencePower, float prominencePower) noexcept

@@ -19,7 +19,7 @@
     Bins with an infinite or NaN component go through the reference.
 
     Bins whose squared magnitudes or difference would overflow are computed on a copy scaled by
-    2^-64, which the formulas do not notice (they are scale-invariant or homogeneous), so finite
+    2^-66, which the formulas do not notice (they are scale-invariant or homogeneous), so finite
     input never yields NaN.
 
     Threading: all functions are pure or work only on the arrays given; they allocate nothing,

@@ -17,7 +17,7 @@ namespace tk::vx::binkernels
         // Above this, |.|² or R - L could overflow; such bins are computed on a copy scaled by
         // hugeBinScale, which leaves the gain unchanged and scales the centre exactly.
         constexpr float hugeComponent = 0x1p62f;
-        constexpr float hugeBinScale = 0x1p-64f;
+        constexpr float hugeBinScale = 0x1p-66f;
 
         float largestComponent (Bin l, Bin r) noexcept
         {

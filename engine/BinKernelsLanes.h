@@ -1,0 +1,296 @@
+#pragma once
+
+// The vector form of the per-bin formulas, written once over a lane type `Ops` (SSE2 or AVX2).
+// Included only by BinKernelsSse2.cpp and BinKernels_avx2.cpp; everything here has internal
+// linkage so the two instruction sets never share a compiled function.
+//
+// Differences from the scalar formulas, all within float rounding:
+// - Each group of bins is first scaled by a power of two that brings its largest component into
+//   [1, 4): squares and R - L can then neither underflow nor overflow, and the formulas do not
+//   notice the scaling (the gain and the width factor are scale-invariant, the centre is
+//   homogeneous). Only the test for an empty bin uses the unscaled |.|², as the formulas do.
+// - The phase difference is the argument of R × conj(L) (one atan2 in place of two and a fmod);
+//   an exact opposite phase then gives |phi| = pi and a gain of exactly 1.
+// - powf(x, y) is exp2(y × log2(x)), and hypotf is the square root of the sum of squares.
+// - Bins with an infinite or NaN component go through the scalar formulas, a whole group at once.
+
+#include "engine/BinKernels.h"
+
+namespace tk::vx::binkernels
+{
+    namespace
+    {
+        constexpr float lanePi = 3.1415927f;
+        constexpr float laneInversePi = 1.0f / lanePi; // pi × (1 / pi) rounds to exactly 1
+        constexpr float laneSqrtTwo = 1.4142135f;
+
+        template <typename Ops>
+        struct Group
+        {
+            using F = typename Ops::F;
+
+            F lRe, lIm, rRe, rIm;       // as loaded
+            F slRe, slIm, srRe, srIm;   // scaled so the largest component lies in [1, 4)
+            F inverseScale;
+
+            void scale() noexcept
+            {
+                const auto largest = Ops::max (Ops::max (Ops::abs (lRe), Ops::abs (lIm)),
+                                               Ops::max (Ops::abs (rRe), Ops::abs (rIm)));
+                F scaleUp;
+                Ops::powerOfTwoScales (largest, scaleUp, inverseScale);
+                slRe = Ops::mul (lRe, scaleUp);
+                slIm = Ops::mul (lIm, scaleUp);
+                srRe = Ops::mul (rRe, scaleUp);
+                srIm = Ops::mul (rIm, scaleUp);
+            }
+        };
+
+        template <typename Ops>
+        bool loadGroup (Group<Ops>& g, const float* left, const float* right) noexcept
+        {
+            Ops::loadBins (left, g.lRe, g.lIm);
+            Ops::loadBins (right, g.rRe, g.rIm);
+
+            if (Ops::anyNonFinite (g.lRe, g.lIm, g.rRe, g.rIm))
+                return false;
+
+            g.scale();
+            return true;
+        }
+
+        template <typename Ops>
+        typename Ops::F squaredMagnitude (typename Ops::F re, typename Ops::F im) noexcept
+        {
+            return Ops::add (Ops::mul (re, re), Ops::mul (im, im));
+        }
+
+        // powf (x, y) for x in [0, 1] or a positive ratio, y >= 0: x = 1 gives exactly 1, x = 0 gives 0.
+        template <typename Ops>
+        typename Ops::F power (typename Ops::F x, typename Ops::F y) noexcept
+        {
+            const auto one = Ops::set1 (1.0f);
+            const auto result = Ops::exp2 (Ops::mul (y, Ops::log2 (x)));
+            return Ops::select (Ops::equal (x, one), one, result);
+        }
+
+        // 1 - |phase / pi| for the argument of re + i im.
+        template <typename Ops>
+        typename Ops::F phaseCloseness (typename Ops::F im, typename Ops::F re) noexcept
+        {
+            const auto phase = Ops::atan2 (im, re);
+            return Ops::sub (Ops::set1 (1.0f), Ops::abs (Ops::mul (phase, Ops::set1 (laneInversePi))));
+        }
+
+        template <typename Ops>
+        struct ProminenceConstants
+        {
+            typename Ops::F e, oneMinusE, f, oneMinusF;
+        };
+
+        template <typename Ops>
+        void prominenceGroup (float* left, float* right, const ProminenceConstants<Ops>& k,
+                              float referencePower, float prominencePower) noexcept
+        {
+            using F = typename Ops::F;
+            Group<Ops> g;
+
+            if (! loadGroup (g, left, right))
+            {
+                applyProminenceReference (reinterpret_cast<std::complex<float>*> (left),
+                                          reinterpret_cast<std::complex<float>*> (right),
+                                          Ops::width, referencePower, prominencePower);
+                return;
+            }
+
+            const auto zero = Ops::set1 (0.0f);
+            const auto one = Ops::set1 (1.0f);
+            const auto empty = Ops::bitOr (Ops::equal (squaredMagnitude<Ops> (g.lRe, g.lIm), zero),
+                                           Ops::equal (squaredMagnitude<Ops> (g.rRe, g.rIm), zero));
+
+            const auto a = squaredMagnitude<Ops> (g.slRe, g.slIm);
+            const auto d = squaredMagnitude<Ops> (g.srRe, g.srIm);
+            const auto h = Ops::div (Ops::min (a, d), Ops::max (a, d));
+            const auto hSquaredPlusOne = Ops::add (Ops::mul (h, h), one);
+            const auto t = [&] (F q, F oneMinusQ)
+            { return Ops::div (Ops::mul (hSquaredPlusOne, q), Ops::add (Ops::mul (oneMinusQ, h), q)); };
+            const auto ratio = Ops::div (t (k.f, k.oneMinusF), t (k.e, k.oneMinusE));
+
+            // R × conj(L); without FMA so that R = -L gives an imaginary part of exactly 0.
+            const auto re = Ops::add (Ops::mul (g.srRe, g.slRe), Ops::mul (g.srIm, g.slIm));
+            const auto im = Ops::sub (Ops::mul (g.srIm, g.slRe), Ops::mul (g.srRe, g.slIm));
+            const auto exponent = Ops::mul (phaseCloseness<Ops> (im, re), Ops::set1 (0.5f));
+
+            const auto gain = Ops::select (empty, one, power<Ops> (ratio, exponent));
+            Ops::storeBins (left, Ops::mul (g.lRe, gain), Ops::mul (g.lIm, gain));
+            Ops::storeBins (right, Ops::mul (g.rRe, gain), Ops::mul (g.rIm, gain));
+        }
+
+        template <typename Ops>
+        struct WidthConstants
+        {
+            WidthConstants (float w) noexcept
+                : width (Ops::set1 (w)), oneMinusWidth (Ops::set1 (1.0f - w)),
+                  inverseWidth (Ops::set1 (w == 0.0f ? 0.0f : 1.0f / w)),
+                  defaultFactor (Ops::set1 (w == 0.0f ? 0.0f : 1.0f)), widthFactor (w)
+            {
+            }
+
+            typename Ops::F width, oneMinusWidth, inverseWidth, defaultFactor;
+            float widthFactor;
+        };
+
+        template <typename Ops>
+        typename Ops::F widthFactorOf (const Group<Ops>& g, const WidthConstants<Ops>& k) noexcept
+        {
+            const auto zero = Ops::set1 (0.0f);
+            const auto one = Ops::set1 (1.0f);
+
+            const auto magnitudeL = Ops::sqrt (Ops::mulAdd (g.slRe, g.slRe, Ops::mul (g.slIm, g.slIm)));
+            const auto magnitudeR = Ops::sqrt (Ops::mulAdd (g.srRe, g.srRe, Ops::mul (g.srIm, g.srIm)));
+            const auto sum = Ops::add (magnitudeL, magnitudeR);
+            const auto level = Ops::select (Ops::equal (sum, zero), zero,
+                                            Ops::div (Ops::sub (magnitudeL, magnitudeR), sum));
+
+            // L × conj(R)
+            const auto re = Ops::add (Ops::mul (g.slRe, g.srRe), Ops::mul (g.slIm, g.srIm));
+            const auto im = Ops::sub (Ops::mul (g.slIm, g.srRe), Ops::mul (g.slRe, g.srIm));
+            const auto s = Ops::mul (phaseCloseness<Ops> (im, re), Ops::sub (one, Ops::abs (level)));
+
+            return Ops::mulAdd (power<Ops> (s, k.inverseWidth), k.oneMinusWidth, k.width);
+        }
+
+        template <typename Ops, bool withWidthTerm>
+        void centreGroup (float* left, float* right, float* centre, const float* bandWeights,
+                          const WidthConstants<Ops>& k) noexcept
+        {
+            Group<Ops> g;
+
+            if (! loadGroup (g, left, right))
+            {
+                extractCenterReference (reinterpret_cast<std::complex<float>*> (left),
+                                        reinterpret_cast<std::complex<float>*> (right),
+                                        reinterpret_cast<std::complex<float>*> (centre),
+                                        bandWeights, Ops::width, k.widthFactor);
+                return;
+            }
+
+            const auto zero = Ops::set1 (0.0f);
+            const auto epsilon = withWidthTerm ? widthFactorOf (g, k) : k.defaultFactor;
+
+            // Nearest point of the segment from L to R to the origin, on the scaled bins.
+            const auto dRe = Ops::sub (g.srRe, g.slRe);
+            const auto dIm = Ops::sub (g.srIm, g.slIm);
+            const auto n = Ops::sqrt (Ops::mulAdd (dRe, dRe, Ops::mul (dIm, dIm)));
+            const auto uRe = Ops::div (dRe, n);
+            const auto uIm = Ops::div (dIm, n);
+            const auto p = Ops::mulAdd (g.slRe, uRe, Ops::mul (g.slIm, uIm));
+            const auto minusP = Ops::sub (zero, p);
+
+            auto nearestRe = Ops::mulAdd (minusP, uRe, g.slRe);
+            auto nearestIm = Ops::mulAdd (minusP, uIm, g.slIm);
+            const auto atRight = Ops::greaterOrEqual (minusP, n);
+            nearestRe = Ops::select (atRight, g.srRe, nearestRe);
+            nearestIm = Ops::select (atRight, g.srIm, nearestIm);
+            const auto atLeft = Ops::bitOr (Ops::greaterOrEqual (p, zero), Ops::equal (n, zero));
+            nearestRe = Ops::select (atLeft, g.slRe, nearestRe);
+            nearestIm = Ops::select (atLeft, g.slIm, nearestIm);
+
+            // Still scaled, so that a centre beyond the float range cannot turn L - C into infinity.
+            const auto weight = Ops::mul (Ops::loadWeights (bandWeights), epsilon);
+            const auto cRe = Ops::mul (weight, nearestRe);
+            const auto cIm = Ops::mul (weight, nearestIm);
+            const auto unscale = [&g] (typename Ops::F x) { return Ops::mul (x, g.inverseScale); };
+
+            Ops::storeBins (left, unscale (Ops::sub (g.slRe, cRe)), unscale (Ops::sub (g.slIm, cIm)));
+            Ops::storeBins (right, unscale (Ops::sub (g.srRe, cRe)), unscale (Ops::sub (g.srIm, cIm)));
+            const auto sqrtTwo = Ops::set1 (laneSqrtTwo);
+            Ops::storeBins (centre, unscale (Ops::mul (cRe, sqrtTwo)), unscale (Ops::mul (cIm, sqrtTwo)));
+        }
+
+        // The last count % width bins go through a zero-padded copy so they take the same path.
+        template <int width, typename Body>
+        void forEachGroup (int count, Body&& body) noexcept
+        {
+            int k = 0;
+            for (; k + width <= count; k += width)
+                body (k, false);
+            if (k < count)
+                body (k, true);
+        }
+
+        template <typename Ops>
+        void applyProminenceLanes (std::complex<float>* leftBins, std::complex<float>* rightBins, int count,
+                                   float referencePower, float prominencePower) noexcept
+        {
+            const ProminenceConstants<Ops> k { Ops::set1 (referencePower), Ops::set1 (1.0f - referencePower),
+                                               Ops::set1 (prominencePower), Ops::set1 (1.0f - prominencePower) };
+            auto* left = reinterpret_cast<float*> (leftBins);
+            auto* right = reinterpret_cast<float*> (rightBins);
+
+            forEachGroup<Ops::width> (count, [&] (int first, bool partial)
+            {
+                if (! partial)
+                    return prominenceGroup<Ops> (left + 2 * first, right + 2 * first, k, referencePower, prominencePower);
+
+                const int floats = 2 * (count - first);
+                float l[2 * Ops::width] = {}, r[2 * Ops::width] = {};
+                for (int i = 0; i < floats; ++i)
+                {
+                    l[i] = left[2 * first + i];
+                    r[i] = right[2 * first + i];
+                }
+                prominenceGroup<Ops> (l, r, k, referencePower, prominencePower);
+                for (int i = 0; i < floats; ++i)
+                {
+                    left[2 * first + i] = l[i];
+                    right[2 * first + i] = r[i];
+                }
+            });
+        }
+
+        template <typename Ops, bool withWidthTerm>
+        void extractCenterLanes (float* left, float* right, float* centre, const float* bandWeights,
+                                 int count, const WidthConstants<Ops>& k) noexcept
+        {
+            forEachGroup<Ops::width> (count, [&] (int first, bool partial)
+            {
+                if (! partial)
+                    return centreGroup<Ops, withWidthTerm> (left + 2 * first, right + 2 * first, centre + 2 * first,
+                                                            bandWeights + first, k);
+
+                const int bins = count - first;
+                float l[2 * Ops::width] = {}, r[2 * Ops::width] = {}, c[2 * Ops::width] = {}, weights[Ops::width] = {};
+                for (int i = 0; i < bins; ++i)
+                    weights[i] = bandWeights[first + i];
+                for (int i = 0; i < 2 * bins; ++i)
+                {
+                    l[i] = left[2 * first + i];
+                    r[i] = right[2 * first + i];
+                }
+                centreGroup<Ops, withWidthTerm> (l, r, c, weights, k);
+                for (int i = 0; i < 2 * bins; ++i)
+                {
+                    left[2 * first + i] = l[i];
+                    right[2 * first + i] = r[i];
+                    centre[2 * first + i] = c[i];
+                }
+            });
+        }
+
+        template <typename Ops>
+        void extractCenterLanes (std::complex<float>* left, std::complex<float>* right, std::complex<float>* centre,
+                                 const float* bandWeights, int count, float widthFactor) noexcept
+        {
+            const WidthConstants<Ops> k (widthFactor);
+            auto* l = reinterpret_cast<float*> (left);
+            auto* r = reinterpret_cast<float*> (right);
+            auto* c = reinterpret_cast<float*> (centre);
+
+            if (widthFactor == 0.0f || widthFactor == 1.0f)
+                extractCenterLanes<Ops, false> (l, r, c, bandWeights, count, k);
+            else
+                extractCenterLanes<Ops, true> (l, r, c, bandWeights, count, k);
+        }
+    } // namespace
+} // namespace tk::vx::binkernels
