@@ -64,7 +64,8 @@ public:
 
     static constexpr std::time_t onlineCheckInterval = 72000;
 
-    const juce::URL feedUrl;
+    /** Assignable so that tests of a whole plug-in can point it at a local server. */
+    juce::URL feedUrl;
     const juce::String currentVersion;
     const juce::String platformKey;
     SettingsClient* const settingsClient;
