@@ -90,6 +90,7 @@ TEST (ParameterTable, NormalisedValuesReachTheAudioPathAsRawValues)
         { 3, 0.0f, 20.0f },    { 4, 0.4f, -12.0f },    { 4, 0.2f, -18.0f },  { 6, 0.8f, -6.0f },
         { 7, 0.4f, 0.0f },     { 7, 0.6f, 1.0f },      { 11, 0.75f, 0.0f },  { 12, 0.5f, -6.0f },
         { 13, 0.0f, -100.0f }, { 13, 1.0f, 12.0f },    { 11, 0.8125f, 3.0f },
+        { 12, -0.5f, -100.0f }, { 12, 1.5f, 12.0f }, // hosts may send values out of 0..1
     };
 
     ParameterHost host;

@@ -24,7 +24,6 @@ TEST (RangedB, EverySegmentGetsAnEqualShareOfTheTravel)
     const Case cases[] {
         { 0.0f, -100.0f }, { 0.125f, -48.0f }, { 0.5f, -6.0f },   { 0.75f, 0.0f },
         { 0.8125f, 3.0f }, { 0.875f, 6.0f },   { 1.0f, 12.0f },   { 0.0625f, -74.0f },
-        { -0.5f, -100.0f }, { 1.5f, 12.0f }, // the range clamps before the scale runs
     };
 
     for (const auto& c : cases)
