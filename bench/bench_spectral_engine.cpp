@@ -71,7 +71,7 @@ void fftFloor (benchmark::State& state)
 SpectralEngine::BlockSettings neutralSettings()
 {
     SpectralEngine::BlockSettings settings;
-    settings.bandpass = { 20.0f, -12.0f, 20000.0f, -12.0f };
+    settings.bandpass = {20.0f, -12.0f, 20000.0f, -12.0f};
     settings.prominence = SpectralEngine::prominenceSettingsFor (0.0f);
     settings.widthFactor = SpectralEngine::widthFactorFor (0.0f);
     return settings;
@@ -82,7 +82,7 @@ SpectralEngine::BlockSettings activeSettings()
     auto settings = neutralSettings();
     settings.prominence = SpectralEngine::prominenceSettingsFor (4.5f);
     settings.widthFactor = SpectralEngine::widthFactorFor (37.0f);
-    settings.bandpass = { 300.0f, -12.0f, 8000.0f, -18.0f };
+    settings.bandpass = {300.0f, -12.0f, 8000.0f, -18.0f};
     return settings;
 }
 
@@ -96,8 +96,8 @@ void wholeHop (benchmark::State& state, const SpectralEngine::BlockSettings& set
 
     const auto left = noise (c, 1), right = noise (c, 2);
     std::vector<std::vector<float>> outputs (6, std::vector<float> (c));
-    const float* inputs[] { left.data(), right.data() };
-    float* outs[] { outputs[0].data(), outputs[1].data(), outputs[2].data(), outputs[3].data(), outputs[4].data(), outputs[5].data() };
+    const float* inputs[]{left.data(), right.data()};
+    float* outs[]{outputs[0].data(), outputs[1].data(), outputs[2].data(), outputs[3].data(), outputs[4].data(), outputs[5].data()};
 
     for (auto _ : state)
     {
@@ -107,8 +107,14 @@ void wholeHop (benchmark::State& state, const SpectralEngine::BlockSettings& set
     }
 }
 
-void hopNeutral (benchmark::State& state) { wholeHop (state, neutralSettings()); }
-void hopActive (benchmark::State& state) { wholeHop (state, activeSettings()); }
+void hopNeutral (benchmark::State& state)
+{
+    wholeHop (state, neutralSettings());
+}
+void hopActive (benchmark::State& state)
+{
+    wholeHop (state, activeSettings());
+}
 
 BENCHMARK (fftFloor)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
 BENCHMARK (hopNeutral)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
@@ -131,7 +137,7 @@ public:
         std::printf ("\nWhole hop as a multiple of the transform floor (targets: neutral <= 1.5, active <= 3):\n");
         std::printf ("%8s %10s %12s %12s %9s %9s\n", "rate", "floor us", "neutral us", "active us", "neutral", "active");
 
-        for (const auto* rate : { "48000", "96000", "192000" })
+        for (const auto* rate : {"48000", "96000", "192000"})
         {
             const auto find = [&] (const std::string& name)
             {

@@ -12,22 +12,22 @@ namespace tk::vx
 {
 namespace
 {
-// FFTW's planner keeps global state: only one thread may plan or destroy a plan at a time.
-std::mutex& plannerMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
+    // FFTW's planner keeps global state: only one thread may plan or destroy a plan at a time.
+    std::mutex& plannerMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
 
-// FFTW_ESTIMATE plans in milliseconds and always picks the same algorithm, so every instance
-// computes bit-identical results; measured plans are only 1.2-1.4x faster here and take
-// about 0.6 s per size to make.
-constexpr unsigned plannerFlags = FFTW_ESTIMATE;
+    // FFTW_ESTIMATE plans in milliseconds and always picks the same algorithm, so every instance
+    // computes bit-identical results; measured plans are only 1.2-1.4x faster here and take
+    // about 0.6 s per size to make.
+    constexpr unsigned plannerFlags = FFTW_ESTIMATE;
 
-bool hasPlanAlignment (const void* p) noexcept
-{
-    return fftwf_alignment_of (static_cast<float*> (const_cast<void*> (p))) == 0;
-}
+    bool hasPlanAlignment (const void* p) noexcept
+    {
+        return fftwf_alignment_of (static_cast<float*> (const_cast<void*> (p))) == 0;
+    }
 } // namespace
 
 template <typename Element>
@@ -119,7 +119,7 @@ bool RealFft::prepare (int newSize)
 
     auto newPlans = std::make_unique<Plans> (newSize);
 
-    if (! newPlans->isComplete())
+    if (!newPlans->isComplete())
         return false;
 
     plans = std::move (newPlans);

@@ -10,42 +10,42 @@ namespace tk::vx::quorvenda
 {
 namespace
 {
-using Vectors = juce::FloatVectorOperations;
+    using Vectors = juce::FloatVectorOperations;
 
-// log2 of the hop for the supported rates; 0 for any other rate.
-int hopOrderFor (int sampleRate) noexcept
-{
-    switch (sampleRate)
+    // log2 of the hop for the supported rates; 0 for any other rate.
+    int hopOrderFor (int sampleRate) noexcept
     {
-        case 44100:
-        case 48000:
-            return 10;
-        case 88200:
-        case 96000:
-            return 11;
-        case 176400:
-        case 192000:
-            return 12;
-        default:
-            return 0;
+        switch (sampleRate)
+        {
+            case 44100:
+            case 48000:
+                return 10;
+            case 88200:
+            case 96000:
+                return 11;
+            case 176400:
+            case 192000:
+                return 12;
+            default:
+                return 0;
+        }
     }
-}
 
-std::shared_ptr<std::vector<float>> makeSineWindow (size_t hop)
-{
-    const auto points = 2 * hop;
-    auto window = std::make_shared<std::vector<float>> (points);
+    std::shared_ptr<std::vector<float>> makeSineWindow (size_t hop)
+    {
+        const auto points = 2 * hop;
+        auto window = std::make_shared<std::vector<float>> (points);
 
-    for (size_t i = 0; i < points; ++i)
-        (*window)[i] = std::sin (((float) i + 0.5f) * 1.5707964f / ((float) points * 0.5f));
+        for (size_t i = 0; i < points; ++i)
+            (*window)[i] = std::sin (((float) i + 0.5f) * 1.5707964f / ((float) points * 0.5f));
 
-    return window;
-}
+        return window;
+    }
 
-void fillWithZeros (std::vector<float>& samples) noexcept
-{
-    std::fill (samples.begin(), samples.end(), 0.0f);
-}
+    void fillWithZeros (std::vector<float>& samples) noexcept
+    {
+        std::fill (samples.begin(), samples.end(), 0.0f);
+    }
 } // namespace
 
 bool SpectralEngine::Frame::init (size_t hop, const std::shared_ptr<std::vector<float>>& newWindow)
@@ -69,7 +69,7 @@ void SpectralEngine::prepare (int newSampleRate)
     if (order == 0)
         return;
 
-    const auto c = size_t { 1 } << order;
+    const auto c = size_t{1} << order;
 
     // Everything is built aside first: a set-up that cannot be completed leaves the previous
     // one whole, so the engine never runs with a hop that its buffers or transforms don't match.
@@ -79,16 +79,16 @@ void SpectralEngine::prepare (int newSampleRate)
     std::array<OutputFrame, numOutputChannels> newOutputFrames;
 
     for (auto& frame : newInputFrames)
-        if (! frame.init (c, newWindow))
+        if (!frame.init (c, newWindow))
             return;
 
     for (auto& frame : newOutputFrames)
-        if (! frame.init (c, newWindow))
+        if (!frame.init (c, newWindow))
             return;
 
     RealFft newFft;
 
-    if (! newFft.prepare (static_cast<int> (4 * c)))
+    if (!newFft.prepare (static_cast<int> (4 * c)))
         return;
 
     HopBuffers newHop;
@@ -139,7 +139,7 @@ void SpectralEngine::prepare (int newSampleRate)
 
 void SpectralEngine::reset() noexcept
 {
-    for (auto* set : { &bufferSetA, &bufferSetB })
+    for (auto* set : {&bufferSetA, &bufferSetB})
         for (auto& buffer : *set)
             fillWithZeros (buffer);
 
@@ -160,7 +160,7 @@ void SpectralEngine::reset() noexcept
 void SpectralEngine::setBlockSettings (const BlockSettings& settings) noexcept
 {
     // A negative or NaN width factor is refused along with the rest of the hand-over.
-    if (bandWeights.size() < 2 || ! (settings.widthFactor >= 0.0f))
+    if (bandWeights.size() < 2 || !(settings.widthFactor >= 0.0f))
         return;
 
     centerLowBins = settings.centerLowBins;
@@ -172,10 +172,9 @@ void SpectralEngine::setBlockSettings (const BlockSettings& settings) noexcept
     prominence = settings.prominence;
 
     const auto& b = settings.bandpass;
-    const auto unchanged = b.lowHz == bandpass.lowHz && b.lowSlope == bandpass.lowSlope
-                           && b.highHz == bandpass.highHz && b.highSlope == bandpass.highSlope;
+    const auto unchanged = b.lowHz == bandpass.lowHz && b.lowSlope == bandpass.lowSlope && b.highHz == bandpass.highHz && b.highSlope == bandpass.highSlope;
 
-    if (! unchanged)
+    if (!unchanged)
         updateBandpassCurve (b);
 
     muteLeft = settings.muteLeft;
@@ -242,7 +241,7 @@ void SpectralEngine::runHop() noexcept
         if (buffer.size() != hopSize)
             return;
 
-    if (! fft.isPrepared() || bandWeights.size() != numBins)
+    if (!fft.isPrepared() || bandWeights.size() != numBins)
         return;
 
     auto* left = hop.spectra[0].data();
@@ -267,8 +266,8 @@ void SpectralEngine::runHop() noexcept
     if (bypass)
         foldCenterBack (leftTime, rightTime, centreTime);
 
-    const float* sources[] { leftTime, rightTime, centreTime };
-    const bool muted[] { muteLeft, muteRight, muteCenter };
+    const float* sources[]{leftTime, rightTime, centreTime};
+    const bool muted[]{muteLeft, muteRight, muteCenter};
 
     for (int k = 0; k < 3; ++k)
     {
@@ -282,7 +281,7 @@ void SpectralEngine::runHop() noexcept
         overlapAdd (k, sources[k]);
 
         // An unmuted twin with the same history computes the same samples: copy them instead.
-        if (! muted[k])
+        if (!muted[k])
         {
             if (shared)
                 Vectors::copy (set[(size_t) twin].data(), set[(size_t) k].data(), hopSize);
@@ -290,7 +289,7 @@ void SpectralEngine::runHop() noexcept
                 overlapAdd (twin, sources[k]);
         }
 
-        shared = ! muted[k];
+        shared = !muted[k];
     }
 }
 
@@ -325,7 +324,7 @@ void SpectralEngine::fadeOut (int output, const std::vector<float>& lastHistory)
 
 void SpectralEngine::swapSets() noexcept
 {
-    setsSwapped = ! setsSwapped;
+    setsSwapped = !setsSwapped;
     readSet = setsSwapped ? &bufferSetB : &bufferSetA;
     writeSet = setsSwapped ? &bufferSetA : &bufferSetB;
 }

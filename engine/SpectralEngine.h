@@ -128,10 +128,10 @@ private:
     /** The hop's working memory, sized in prepare so a hop never allocates. */
     struct HopBuffers
     {
-        std::array<FftBuffer<float>, numInputChannels> analysis;   // 4c each; the upper 2c stay zero
-        std::array<FftBuffer<float>, 3> synthesis;                   // left, right, centre; 4c each
-        std::array<FftBuffer<std::complex<float>>, 3> spectra;       // left, right, centre; 2c + 1 each
-        FftBuffer<float> scaledWindow;                               // window * 1/sqrt(4c)
+        std::array<FftBuffer<float>, numInputChannels> analysis; // 4c each; the upper 2c stay zero
+        std::array<FftBuffer<float>, 3> synthesis;               // left, right, centre; 4c each
+        std::array<FftBuffer<std::complex<float>>, 3> spectra;   // left, right, centre; 2c + 1 each
+        FftBuffer<float> scaledWindow;                           // window * 1/sqrt(4c)
     };
 
     void runHop() noexcept;
@@ -154,7 +154,7 @@ private:
     std::vector<float> bandWeights;
     ProminenceGain prominence;
     size_t numBins = 0;
-    BandpassSettings bandpass { 20.0f, 1.0f, 20000.0f, 1.0f };
+    BandpassSettings bandpass{20.0f, 1.0f, 20000.0f, 1.0f};
     int sampleRate = 0;
     size_t curveBinCount = 0;
     float logLowHz = 0.0f;
@@ -167,6 +167,6 @@ private:
     bool muteRight = false;
     bool muteCenter = false;
     // Per muted output (3 to 5): its history equals its unmuted twin's, which it then reads.
-    std::array<bool, 3> twinSharesHistory { true, true, true };
+    std::array<bool, 3> twinSharesHistory{true, true, true};
 };
 } // namespace tk::vx::quorvenda

@@ -14,34 +14,34 @@ namespace tk::vx::quorvenda
 {
 namespace
 {
-constexpr float sqrtTwo = 1.4142135f;
-constexpr float inverseSqrtTwo = 0.70710677f;
-constexpr float referenceDb = -3.01f;
-constexpr float referencePower = 0.49999997f;
+    constexpr float sqrtTwo = 1.4142135f;
+    constexpr float inverseSqrtTwo = 0.70710677f;
+    constexpr float referenceDb = -3.01f;
+    constexpr float referencePower = 0.49999997f;
 
-float powerOfTen (float exponent) noexcept
-{
-    return std::pow (10.0f, exponent);
-}
+    float powerOfTen (float exponent) noexcept
+    {
+        return std::pow (10.0f, exponent);
+    }
 
-// Gain of a prominence level x (dB) that did not snap to a first-table row.
-float gainForLevel (float x) noexcept
-{
-    if (x == -9.0f || x == -9.03f)
-        return 0.35355338f;
-    if (x == -6.0f || x == -6.02f)
-        return 0.5f;
-    if (x == -3.0f || x == -3.01f)
-        return 0.70710677f;
-    if (x == 0.0f)
-        return 1.0f;
-    if (x == 3.0f || x == 3.01f)
-        return 1.4142135f;
-    if (x == 6.0f || x == 6.02f)
-        return 2.0f;
+    // Gain of a prominence level x (dB) that did not snap to a first-table row.
+    float gainForLevel (float x) noexcept
+    {
+        if (x == -9.0f || x == -9.03f)
+            return 0.35355338f;
+        if (x == -6.0f || x == -6.02f)
+            return 0.5f;
+        if (x == -3.0f || x == -3.01f)
+            return 0.70710677f;
+        if (x == 0.0f)
+            return 1.0f;
+        if (x == 3.0f || x == 3.01f)
+            return 1.4142135f;
+        if (x == 6.0f || x == 6.02f)
+            return 2.0f;
 
-    return powerOfTen (0.05f * x);
-}
+        return powerOfTen (0.05f * x);
+    }
 } // namespace
 
 SpectralEngine::ProminenceGain SpectralEngine::prominenceSettingsFor (float p) noexcept
@@ -80,7 +80,7 @@ SpectralEngine::ProminenceGain SpectralEngine::prominenceSettingsFor (float p) n
         g = gainForLevel (x);
     }
 
-    return { referenceDb, referencePower, x, g * g, 2 };
+    return {referenceDb, referencePower, x, g * g, 2};
 }
 
 float SpectralEngine::widthFactorFor (float width) noexcept
@@ -120,7 +120,7 @@ void SpectralEngine::applyProminence (std::complex<float>* left, std::complex<fl
     }
 
     binkernels::applyProminence (left + lowBins, right + lowBins, bins - lowBins,
-                         prominence.referencePower, prominence.prominencePower);
+                                 prominence.referencePower, prominence.prominencePower);
 }
 
 void SpectralEngine::extractCenter (std::complex<float>* left, std::complex<float>* right, std::complex<float>* centre) const noexcept
@@ -138,7 +138,7 @@ void SpectralEngine::extractCenter (std::complex<float>* left, std::complex<floa
     }
 
     binkernels::extractCenter (left + lowBins, right + lowBins, centre + lowBins,
-                       bandWeights.data() + lowBins, bins - lowBins, widthFactor);
+                               bandWeights.data() + lowBins, bins - lowBins, widthFactor);
 }
 
 void SpectralEngine::foldCenterBack (float* left, float* right, float* centre) const noexcept
@@ -167,11 +167,11 @@ void SpectralEngine::updateBandpassCurve (const BandpassSettings& settings) noex
         const auto f = static_cast<float> (k) * nyquist / divisor;
 
         auto low = 1.0f;
-        if (! (settings.lowHz <= 20.0f || f >= settings.lowHz))
+        if (!(settings.lowHz <= 20.0f || f >= settings.lowHz))
             low = f == 0.0f ? 0.0f : powerOfTen ((logLowHz - std::log2 (f)) * settings.lowSlope * 0.05f);
 
         auto high = 1.0f;
-        if (! (f == 0.0f || f <= settings.highHz || settings.highHz >= 20000.0f))
+        if (!(f == 0.0f || f <= settings.highHz || settings.highHz >= 20000.0f))
             high = powerOfTen ((std::log2 (f) - logHighHz) * settings.highSlope * 0.05f);
 
         bandWeights[k] = low * high;

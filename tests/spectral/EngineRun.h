@@ -13,7 +13,7 @@ using tk::vx::quorvenda::SpectralEngine;
 
 using Outputs = std::array<std::vector<float>, SpectralEngine::numOutputChannels>;
 
-constexpr std::array<int, 6> supportedRates { 44100, 48000, 88200, 96000, 176400, 192000 };
+constexpr std::array<int, 6> supportedRates{44100, 48000, 88200, 96000, 176400, 192000};
 
 inline std::vector<float> noise (size_t n, unsigned seed, float amplitude = 0.5f)
 {
@@ -45,7 +45,7 @@ inline std::vector<float> scaled (const std::vector<float>& signal, float gain)
 inline SpectralEngine::BlockSettings neutralSettings()
 {
     SpectralEngine::BlockSettings settings;
-    settings.bandpass = { 20.0f, -12.0f, 20000.0f, -12.0f };
+    settings.bandpass = {20.0f, -12.0f, 20000.0f, -12.0f};
     settings.prominence = SpectralEngine::prominenceSettingsFor (0.0f);
     settings.widthFactor = SpectralEngine::widthFactorFor (0.0f);
     return settings;
@@ -64,7 +64,7 @@ inline Outputs run (SpectralEngine& engine, const std::vector<float>& left, cons
     for (size_t start = 0; start < total; start += blockSize)
     {
         const auto n = std::min (blockSize, total - start);
-        const float* inputs[] { left.data() + start, right.data() + start };
+        const float* inputs[]{left.data() + start, right.data() + start};
         float* outs[SpectralEngine::numOutputChannels];
         for (size_t k = 0; k < outputs.size(); ++k)
             outs[k] = outputs[k].data() + start;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -117,7 +118,7 @@ TEST_P (RealFftAgainstNaiveDft, ForwardAndInverseMatchTheScaledDft)
 }
 
 INSTANTIATE_TEST_SUITE_P (SizesAndAlignments, RealFftAgainstNaiveDft,
-                          ::testing::Values (TransformCase { 16, 0 }, TransformCase { 4096, 0 }, TransformCase { 4096, 1 }, TransformCase { 8192, 0 }));
+                          ::testing::Values (TransformCase{16, 0}, TransformCase{4096, 0}, TransformCase{4096, 1}, TransformCase{8192, 0}));
 
 TEST (RealFft, UnnormalisedRoundTripScalesByN)
 {
@@ -144,7 +145,7 @@ TEST (RealFft, RefusedSizeKeepsThePreviousSetUp)
     RealFft fft;
     EXPECT_FALSE (fft.isPrepared());
 
-    for (const int size : { 0, -8, 7 })
+    for (const int size : {0, -8, 7})
         EXPECT_FALSE (fft.prepare (size)) << size;
     EXPECT_FALSE (fft.isPrepared());
 
@@ -158,12 +159,54 @@ TEST (RealFft, UnpreparedTransformsLeaveTheOutputAlone)
 {
     RealFft fft;
     std::vector<float> time (8, 0.5f);
-    std::vector<std::complex<float>> spectrum (5, { 2.0f, 3.0f });
+    std::vector<std::complex<float>> spectrum (5, {2.0f, 3.0f});
 
     fft.forward (time.data(), spectrum.data());
     fft.inverse (spectrum.data(), time.data());
 
     EXPECT_EQ (spectrum[0], std::complex<float> (2.0f, 3.0f));
     EXPECT_EQ (time[0], 0.5f);
+}
+} // namespace
+
+namespace
+{
+// Hosts may prepare several instances at once; each must still get working transforms.
+TEST (RealFft, InstancesPreparedOnManyThreadsAtOnceAllWork)
+{
+    constexpr int numThreads = 8;
+    std::vector<std::thread> threads;
+    std::vector<int> failures (numThreads, 0);
+
+    for (int t = 0; t < numThreads; ++t)
+        threads.emplace_back ([t, &failures]
+                              {
+                                  for (int round = 0; round < 30; ++round)
+                                  {
+                                      const int n = 64 << ((t + round) % 4);
+                                      RealFft fft;
+                                      RealFft moved;
+                                      if (! fft.prepare (n))
+                                      {
+                                          ++failures[size_t (t)];
+                                          continue;
+                                      }
+                                      moved = std::move (fft);
+
+                                      FftBuffer<float> time { size_t (n) }, back { size_t (n) };
+                                      FftBuffer<std::complex<float>> spectrum { size_t (n / 2 + 1) };
+                                      time[1] = 1.0f;
+                                      moved.forward (time.data(), spectrum.data());
+                                      moved.inverse (spectrum.data(), back.data());
+                                      for (int i = 0; i < n; ++i)
+                                          if (std::abs (back[size_t (i)] - time[size_t (i)]) > 1e-5f)
+                                              ++failures[size_t (t)];
+                                  } });
+
+    for (auto& thread : threads)
+        thread.join();
+
+    for (int t = 0; t < numThreads; ++t)
+        EXPECT_EQ (failures[size_t (t)], 0) << "thread " << t;
 }
 } // namespace

@@ -43,15 +43,15 @@ TEST_P (PreparedRate, SizesFollowTheHop)
 }
 
 INSTANTIATE_TEST_SUITE_P (SupportedRates, PreparedRate,
-                          ::testing::Values (RateCase { 44100, 1024 }, RateCase { 48000, 1024 }, RateCase { 88200, 2048 },
-                                             RateCase { 96000, 2048 }, RateCase { 176400, 4096 }, RateCase { 192000, 4096 }));
+                          ::testing::Values (RateCase{44100, 1024}, RateCase{48000, 1024}, RateCase{88200, 2048},
+                                             RateCase{96000, 2048}, RateCase{176400, 4096}, RateCase{192000, 4096}));
 
 SpectralEngine::BlockSettings activeSettings()
 {
     auto settings = neutralSettings();
     settings.prominence = SpectralEngine::prominenceSettingsFor (4.5f);
     settings.widthFactor = SpectralEngine::widthFactorFor (37.0f);
-    settings.bandpass = { 300.0f, -18.0f, 5000.0f, -6.0f };
+    settings.bandpass = {300.0f, -18.0f, 5000.0f, -6.0f};
     return settings;
 }
 
@@ -68,7 +68,7 @@ TEST (SpectralEngineSetUp, UnsupportedRateChangesNothing)
     run (reference, firstLeft, firstRight, 512, settings);
     const auto expected = run (reference, restLeft, restRight, 512, settings);
 
-    for (const int rate : { 32000, 44000, 48001, 0, -48000, std::numeric_limits<int>::max() })
+    for (const int rate : {32000, 44000, 48001, 0, -48000, std::numeric_limits<int>::max()})
     {
         SpectralEngine engine;
         engine.prepare (96000);
@@ -137,8 +137,8 @@ TEST (SpectralEngineSetUp, NullArraysAreSilenceOrSkipped)
     engine.setBlockSettings (neutralSettings());
 
     std::vector<float> left (4 * 1024, 7.0f);
-    const float* inputs[] { nullptr, nullptr };
-    float* outputs[] { left.data(), nullptr, nullptr, nullptr, nullptr, nullptr };
+    const float* inputs[]{nullptr, nullptr};
+    float* outputs[]{left.data(), nullptr, nullptr, nullptr, nullptr, nullptr};
     engine.process (inputs, outputs, int (left.size()));
     EXPECT_EQ (maxAbs (left), 0.0f);
 
@@ -152,7 +152,7 @@ TEST (SpectralEngineSetUp, RefusedHandOverKeepsEverySetting)
     engine.setBlockSettings (activeSettings());
     const auto weights = engine.getBandWeights();
 
-    for (const float width : { -1.0f, std::numeric_limits<float>::quiet_NaN() })
+    for (const float width : {-1.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         auto settings = neutralSettings();
         settings.widthFactor = width;

@@ -25,7 +25,7 @@ TEST_P (EachRate, BypassGivesTheInputBackAfterTwoHops)
     auto settings = neutralSettings();
     settings.bypass = true;
     settings.widthFactor = SpectralEngine::widthFactorFor (60.0f);
-    settings.bandpass = { 800.0f, -6.0f, 3000.0f, -18.0f };
+    settings.bandpass = {800.0f, -6.0f, 3000.0f, -18.0f};
     const auto out = run (engine, left, right, 1000, settings);
 
     // Silent for two hops: the first exactly (the FIFO), the second up to the transforms' rounding.
@@ -91,15 +91,16 @@ TEST_P (Split, ToneSplitsIntoLeftRightAndCentre)
 
 INSTANTIATE_TEST_SUITE_P (
     Panning, Split,
-    ::testing::Values (SplitCase { "mono", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, sqrtTwo },
-                       SplitCase { "oppositePhase", 1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f },
-                       SplitCase { "hardLeft", 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f },
-                       SplitCase { "partlyPanned", 1.0f, 0.5f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f * sqrtTwo },
-                       SplitCase { "partlyPannedNarrow", 1.0f, 0.5f, 0.0f, -100.0f, 1.0f - 0.5f * narrow, 0.5f - 0.5f * narrow, 0.5f * narrow * sqrtTwo },
-                       SplitCase { "partlyPannedWide", 1.0f, 0.5f, 0.0f, 100.0f, 1.0f - 0.5f * wide, 0.5f - 0.5f * wide, 0.5f * wide * sqrtTwo },
-                       SplitCase { "monoLouder", 1.0f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f, louder * sqrtTwo },
-                       SplitCase { "hardLeftLouder", 1.0f, 0.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.0f }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    ::testing::Values (SplitCase{"mono", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, sqrtTwo},
+                       SplitCase{"oppositePhase", 1.0f, -1.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f},
+                       SplitCase{"hardLeft", 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f},
+                       SplitCase{"partlyPanned", 1.0f, 0.5f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f * sqrtTwo},
+                       SplitCase{"partlyPannedNarrow", 1.0f, 0.5f, 0.0f, -100.0f, 1.0f - 0.5f * narrow, 0.5f - 0.5f * narrow, 0.5f * narrow* sqrtTwo},
+                       SplitCase{"partlyPannedWide", 1.0f, 0.5f, 0.0f, 100.0f, 1.0f - 0.5f * wide, 0.5f - 0.5f * wide, 0.5f * wide* sqrtTwo},
+                       SplitCase{"monoLouder", 1.0f, 1.0f, 3.0f, 0.0f, 0.0f, 0.0f, louder* sqrtTwo},
+                       SplitCase{"hardLeftLouder", 1.0f, 0.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.0f}),
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 TEST (SpectralEngineSplit, MonoNoiseIncludingItsLowestBinsGoesWhollyToTheCentre)
 {
@@ -119,10 +120,10 @@ TEST (SpectralEngineSplit, BlockSizeDoesNotChangeTheStream)
     auto settings = neutralSettings();
     settings.prominence = SpectralEngine::prominenceSettingsFor (-4.0f);
     settings.widthFactor = SpectralEngine::widthFactorFor (-30.0f);
-    settings.bandpass = { 150.0f, -12.0f, 9000.0f, -18.0f };
+    settings.bandpass = {150.0f, -12.0f, 9000.0f, -18.0f};
     settings.muteCenter = true;
 
-    for (const int rate : { 48000, 192000 })
+    for (const int rate : {48000, 192000})
     {
         SpectralEngine reference;
         reference.prepare (rate);
@@ -130,7 +131,7 @@ TEST (SpectralEngineSplit, BlockSizeDoesNotChangeTheStream)
         const auto left = noise (7 * c + 5, 21), right = noise (7 * c + 5, 22);
         const auto expected = run (reference, left, right, left.size(), settings);
 
-        for (const size_t block : { size_t { 1 }, size_t { 511 }, c, c + 1, 5 * c })
+        for (const size_t block : {size_t{1}, size_t{511}, c, c + 1, 5 * c})
         {
             SpectralEngine engine;
             engine.prepare (rate);
@@ -140,9 +141,9 @@ TEST (SpectralEngineSplit, BlockSizeDoesNotChangeTheStream)
         // An empty block consumes and writes nothing.
         SpectralEngine engine;
         engine.prepare (rate);
-        const float* inputs[] { left.data(), right.data() };
+        const float* inputs[]{left.data(), right.data()};
         float sentinel = 3.0f;
-        float* outputs[] { &sentinel, &sentinel, &sentinel, &sentinel, &sentinel, &sentinel };
+        float* outputs[]{&sentinel, &sentinel, &sentinel, &sentinel, &sentinel, &sentinel};
         engine.process (inputs, outputs, 0);
         EXPECT_EQ (sentinel, 3.0f);
         EXPECT_EQ (run (engine, left, right, 3 * c, settings), expected) << rate;
@@ -169,7 +170,7 @@ TEST (SpectralEngineSplit, OutputsMayShareTheInputsMemory)
         float* channels[6];
         for (size_t k = 0; k < 6; ++k)
             channels[k] = inPlace[k].data() + start;
-        const float* inputs[] { channels[0], channels[1] };
+        const float* inputs[]{channels[0], channels[1]};
         engine.process (inputs, channels, int (n));
     }
 

@@ -34,27 +34,30 @@ TEST_P (ProminenceSnapping, GivesLevelAndPowerAgainstTheFixedReference)
     EXPECT_EQ (settings.prominencePower, power) << p;
 }
 
-float squared (float g) { return g * g; }
+float squared (float g)
+{
+    return g * g;
+}
 
 INSTANTIATE_TEST_SUITE_P (
     Table, ProminenceSnapping,
-    ::testing::Values (ProminenceCase { -9.0f, -12.04f, squared (std::pow (10.0f, 0.05f * -12.04f)) },
-                       ProminenceCase { -6.0f, -9.03f, 0.12499999f },
-                       ProminenceCase { -3.0f, -6.02f, 0.25f },
-                       ProminenceCase { 0.0f, -3.01f, 0.49999997f },
-                       ProminenceCase { 0.01f, -3.0f, 0.49999997f },
-                       ProminenceCase { 3.0f, 0.0f, 1.0f },
-                       ProminenceCase { 6.0f, 3.01f, 1.9999999f },
+    ::testing::Values (ProminenceCase{-9.0f, -12.04f, squared (std::pow (10.0f, 0.05f * -12.04f))},
+                       ProminenceCase{-6.0f, -9.03f, 0.12499999f},
+                       ProminenceCase{-3.0f, -6.02f, 0.25f},
+                       ProminenceCase{0.0f, -3.01f, 0.49999997f},
+                       ProminenceCase{0.01f, -3.0f, 0.49999997f},
+                       ProminenceCase{3.0f, 0.0f, 1.0f},
+                       ProminenceCase{6.0f, 3.01f, 1.9999999f},
                        // Levels that land exactly on a row of the level table.
-                       ProminenceCase { -5.99f, -9.0f, squared (0.35355338f) },
-                       ProminenceCase { -2.99f, -6.0f, 0.25f },
-                       ProminenceCase { 9.01f, 6.0f, 4.0f },
-                       ProminenceCase { -6.02f, -9.03f, squared (0.35355338f) },
-                       ProminenceCase { -3.01f, -6.02f, 0.25f },
-                       ProminenceCase { 3.01f, 0.0f, 1.0f },
-                       ProminenceCase { 6.02f, 3.01f, squared (1.4142135f) },
-                       ProminenceCase { 9.0f, 9.0f + -3.01f, squared (std::pow (10.0f, 0.05f * (9.0f + -3.01f))) },
-                       ProminenceCase { 1.5f, 1.5f + -3.01f, squared (std::pow (10.0f, 0.05f * (1.5f + -3.01f))) }));
+                       ProminenceCase{-5.99f, -9.0f, squared (0.35355338f)},
+                       ProminenceCase{-2.99f, -6.0f, 0.25f},
+                       ProminenceCase{9.01f, 6.0f, 4.0f},
+                       ProminenceCase{-6.02f, -9.03f, squared (0.35355338f)},
+                       ProminenceCase{-3.01f, -6.02f, 0.25f},
+                       ProminenceCase{3.01f, 0.0f, 1.0f},
+                       ProminenceCase{6.02f, 3.01f, squared (1.4142135f)},
+                       ProminenceCase{9.0f, 9.0f + -3.01f, squared (std::pow (10.0f, 0.05f * (9.0f + -3.01f)))},
+                       ProminenceCase{1.5f, 1.5f + -3.01f, squared (std::pow (10.0f, 0.05f * (1.5f + -3.01f)))}));
 
 TEST (ProminenceSnapping, MinusNineIsNotAQuarterInGain)
 {
@@ -66,7 +69,7 @@ TEST (WidthShaping, MapsTheWidthToItsFactor)
     const struct
     {
         float width, factor;
-    } cases[] { { -100.0f, 0.375f }, { -50.0f, 0.6875f }, { 0.0f, 1.0f }, { 50.0f, float (std::pow (1.5, 3.25)) }, { 100.0f, float (std::pow (2.0, 3.25)) }, { -300.0f, 0.375f }, { std::numeric_limits<float>::quiet_NaN(), 1.0f } };
+    } cases[]{{-100.0f, 0.375f}, {-50.0f, 0.6875f}, {0.0f, 1.0f}, {50.0f, float (std::pow (1.5, 3.25))}, {100.0f, float (std::pow (2.0, 3.25))}, {-300.0f, 0.375f}, {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
 
     for (const auto& c : cases)
         EXPECT_EQ (SpectralEngine::widthFactorFor (c.width), c.factor) << c.width;
@@ -109,46 +112,46 @@ TEST (ProminenceStep, ScalesInPhaseBinsAndLeavesOneSidedAndOppositeOnes)
         float p;
         Bin l, r;
         float gain;
-    } cases[] {
-        { "mono +3 dB", 3.0f, { 0.3f, -0.4f }, { 0.3f, -0.4f }, 1.4142135f },
-        { "mono -3 dB", -3.0f, { 0.3f, -0.4f }, { 0.3f, -0.4f }, 0.70710677f },
-        { "left only", 3.0f, { 0.3f, -0.4f }, {}, 1.0f },
-        { "opposite", 6.0f, { 0.3f, -0.4f }, { -0.3f, 0.4f }, 1.0f },
-        { "neutral", 0.0f, { 0.3f, -0.4f }, { 0.3f, -0.4f }, 1.0f },
-        { "0.01 dB", 0.01f, { 0.3f, -0.4f }, { 0.3f, -0.4f }, 1.0f },
+    } cases[]{
+        {"mono +3 dB", 3.0f, {0.3f, -0.4f}, {0.3f, -0.4f}, 1.4142135f},
+        {"mono -3 dB", -3.0f, {0.3f, -0.4f}, {0.3f, -0.4f}, 0.70710677f},
+        {"left only", 3.0f, {0.3f, -0.4f}, {}, 1.0f},
+        {"opposite", 6.0f, {0.3f, -0.4f}, {-0.3f, 0.4f}, 1.0f},
+        {"neutral", 0.0f, {0.3f, -0.4f}, {0.3f, -0.4f}, 1.0f},
+        {"0.01 dB", 0.01f, {0.3f, -0.4f}, {0.3f, -0.4f}, 1.0f},
     };
 
     for (const auto& c : cases)
     {
         Spectra s (withProminence (c.p));
-        for (const size_t k : { size_t { 2 }, size_t { 700 }, size_t { 2048 } })
+        for (const size_t k : {size_t{2}, size_t{700}, size_t{2048}})
             s.left[k] = c.l, s.right[k] = c.r;
 
         s.engine.applyProminence (s.left.data(), s.right.data());
 
-        for (const size_t k : { size_t { 2 }, size_t { 700 }, size_t { 2048 } })
+        for (const size_t k : {size_t{2}, size_t{700}, size_t{2048}})
         {
             expectBin (s.left[k], c.l * c.gain, c.what);
             expectBin (s.right[k], c.r * c.gain, c.what);
         }
-        EXPECT_EQ (s.left[1], Bin {}) << c.what;
+        EXPECT_EQ (s.left[1], Bin{}) << c.what;
     }
 }
 
 TEST (ProminenceStep, LowBinsScaleTheirMidAndKeepTheirSide)
 {
-    for (const float p : { 0.01f, 3.0f, -9.0f })
+    for (const float p : {0.01f, 3.0f, -9.0f})
     {
         Spectra s (withProminence (p));
         const auto x = SpectralEngine::prominenceSettingsFor (p).prominenceDb;
         const auto midGain = std::pow (10.0f, (x - -3.01f) * 0.05f);
-        const Bin l { 1.0f, 0.0f }, r { 0.25f, 0.5f };
+        const Bin l{1.0f, 0.0f}, r{0.25f, 0.5f};
         s.left[0] = s.left[1] = l;
         s.right[0] = s.right[1] = r;
 
         s.engine.applyProminence (s.left.data(), s.right.data());
 
-        for (const size_t k : { size_t { 0 }, size_t { 1 } })
+        for (const size_t k : {size_t{0}, size_t{1}})
         {
             expectBin ((s.left[k] + s.right[k]) * 0.5f, (l + r) * 0.5f * midGain, "mid");
             expectBin ((s.left[k] - s.right[k]) * 0.5f, (l - r) * 0.5f, "side");
@@ -162,12 +165,12 @@ TEST (CentreStep, TakesTheNearestPointOfTheSegmentAndTheMidInTheLowestBins)
     {
         const char* what;
         Bin l, r, centre; // before scaling by 1.4142135
-    } cases[] {
-        { "equal", { 0.3f, -0.4f }, { 0.3f, -0.4f }, { 0.3f, -0.4f } },
-        { "left only", { 0.3f, -0.4f }, {}, {} },
-        { "opposite", { 0.3f, -0.4f }, { -0.3f, 0.4f }, {} },
-        { "same phase, half level", { 0.6f, -0.8f }, { 0.3f, -0.4f }, { 0.3f, -0.4f } },
-        { "quarter turn", { 1.0f, 0.0f }, { 0.0f, 1.0f }, { 0.5f, 0.5f } },
+    } cases[]{
+        {"equal", {0.3f, -0.4f}, {0.3f, -0.4f}, {0.3f, -0.4f}},
+        {"left only", {0.3f, -0.4f}, {}, {}},
+        {"opposite", {0.3f, -0.4f}, {-0.3f, 0.4f}, {}},
+        {"same phase, half level", {0.6f, -0.8f}, {0.3f, -0.4f}, {0.3f, -0.4f}},
+        {"quarter turn", {1.0f, 0.0f}, {0.0f, 1.0f}, {0.5f, 0.5f}},
     };
 
     for (const auto& c : cases)
@@ -184,13 +187,13 @@ TEST (CentreStep, TakesTheNearestPointOfTheSegmentAndTheMidInTheLowestBins)
 
     // Bins 0 and 1 take the mid signal whatever the channels hold.
     Spectra s (neutralSettings());
-    s.left[0] = s.left[1] = { 0.8f, 0.0f };
+    s.left[0] = s.left[1] = {0.8f, 0.0f};
     s.engine.extractCenter (s.left.data(), s.right.data(), s.centre.data());
-    for (const size_t k : { size_t { 0 }, size_t { 1 } })
+    for (const size_t k : {size_t{0}, size_t{1}})
     {
-        expectBin (s.centre[k], Bin { 0.4f * 1.4142135f, 0.0f }, "low bin centre");
-        expectBin (s.left[k], Bin { 0.4f, 0.0f }, "low bin left");
-        expectBin (s.right[k], Bin { -0.4f, 0.0f }, "low bin right");
+        expectBin (s.centre[k], Bin{0.4f * 1.4142135f, 0.0f}, "low bin centre");
+        expectBin (s.left[k], Bin{0.4f, 0.0f}, "low bin left");
+        expectBin (s.right[k], Bin{-0.4f, 0.0f}, "low bin right");
     }
 }
 
@@ -199,10 +202,10 @@ TEST (CentreStep, WidthFactorZeroGivesNoCentreAtAll)
     auto settings = neutralSettings();
     settings.widthFactor = 0.0f;
     Spectra s (settings);
-    s.left[300] = s.right[300] = { 0.5f, 0.5f };
+    s.left[300] = s.right[300] = {0.5f, 0.5f};
     s.engine.extractCenter (s.left.data(), s.right.data(), s.centre.data());
 
-    EXPECT_EQ (s.centre[300], Bin {});
+    EXPECT_EQ (s.centre[300], Bin{});
     EXPECT_EQ (s.left[300], Bin (0.5f, 0.5f));
 }
 
@@ -239,15 +242,16 @@ TEST_P (BandWeights, FallBySlopePerOctaveOutsideTheCorners)
 // At 48 kHz bin k lies at k * 11.71875 Hz: bin 40 is 468.75 Hz, bin 80 is 937.5 Hz.
 INSTANTIATE_TEST_SUITE_P (
     Bins, BandWeights,
-    ::testing::Values (BandCase { "octave below low corner", 48000, { 937.5f, -12.0f, 20000.0f, -12.0f }, 40, std::pow (10.0f, -0.6f) },
-                       BandCase { "two octaves below, steep", 48000, { 937.5f, -18.0f, 20000.0f, -12.0f }, 20, std::pow (10.0f, -1.8f) },
-                       BandCase { "DC below a low corner", 48000, { 937.5f, -6.0f, 20000.0f, -12.0f }, 0, 0.0f },
-                       BandCase { "at the low corner", 48000, { 937.5f, -6.0f, 20000.0f, -12.0f }, 80, 1.0f },
-                       BandCase { "octave above high corner", 48000, { 20.0f, -12.0f, 4687.5f, -6.0f }, 800, std::pow (10.0f, -0.3f) },
-                       BandCase { "at the high corner", 48000, { 20.0f, -12.0f, 4687.5f, -6.0f }, 400, 1.0f },
-                       BandCase { "DC with the low corner off", 48000, { 20.0f, -12.0f, 4687.5f, -6.0f }, 0, 1.0f },
-                       BandCase { "both corners", 48000, { 937.5f, -12.0f, 4687.5f, -18.0f }, 40, std::pow (10.0f, -0.6f) },
-                       BandCase { "high corner at 20 kHz, top bin at 192 kHz", 192000, { 20.0f, -18.0f, 20000.0f, -18.0f }, 8192, 1.0f },
-                       BandCase { "same frequency at 96 kHz", 96000, { 937.5f, -12.0f, 20000.0f, -12.0f }, 40, std::pow (10.0f, -0.6f) }),
-    [] (const auto& info) { return "case" + std::to_string (info.index); });
+    ::testing::Values (BandCase{"octave below low corner", 48000, {937.5f, -12.0f, 20000.0f, -12.0f}, 40, std::pow (10.0f, -0.6f)},
+                       BandCase{"two octaves below, steep", 48000, {937.5f, -18.0f, 20000.0f, -12.0f}, 20, std::pow (10.0f, -1.8f)},
+                       BandCase{"DC below a low corner", 48000, {937.5f, -6.0f, 20000.0f, -12.0f}, 0, 0.0f},
+                       BandCase{"at the low corner", 48000, {937.5f, -6.0f, 20000.0f, -12.0f}, 80, 1.0f},
+                       BandCase{"octave above high corner", 48000, {20.0f, -12.0f, 4687.5f, -6.0f}, 800, std::pow (10.0f, -0.3f)},
+                       BandCase{"at the high corner", 48000, {20.0f, -12.0f, 4687.5f, -6.0f}, 400, 1.0f},
+                       BandCase{"DC with the low corner off", 48000, {20.0f, -12.0f, 4687.5f, -6.0f}, 0, 1.0f},
+                       BandCase{"both corners", 48000, {937.5f, -12.0f, 4687.5f, -18.0f}, 40, std::pow (10.0f, -0.6f)},
+                       BandCase{"high corner at 20 kHz, top bin at 192 kHz", 192000, {20.0f, -18.0f, 20000.0f, -18.0f}, 8192, 1.0f},
+                       BandCase{"same frequency at 96 kHz", 96000, {937.5f, -12.0f, 20000.0f, -12.0f}, 40, std::pow (10.0f, -0.6f)}),
+    [] (const auto& info)
+    { return "case" + std::to_string (info.index); });
 } // namespace
