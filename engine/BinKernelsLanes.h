@@ -11,6 +11,8 @@
 //   homogeneous). Only the test for an empty bin uses the unscaled |.|², as the formulas do.
 // - The phase difference is the argument of R × conj(L) (one atan2 in place of two and a fmod);
 //   an exact opposite phase then gives |phi| = pi and a gain of exactly 1.
+// - The nearest point of the segment uses t = -(L . D) / |D|² in place of the unit vector D / |D|.
+// - The level ratio T(f) / T(e) drops the factor h² + 1 that cancels.
 // - powf(x, y) is exp2(y × log2(x)), and hypotf is the square root of the sum of squares.
 // - Bins with an infinite or NaN component go through the scalar formulas, a whole group at once.
 
@@ -47,7 +49,7 @@ namespace tk::vx::binkernels
         };
 
         template <typename Ops>
-        bool loadGroup (Group<Ops>& g, const float* left, const float* right) noexcept
+        [[gnu::always_inline]] inline bool loadGroup (Group<Ops>& g, const float* left, const float* right) noexcept
         {
             Ops::loadBins (left, g.lRe, g.lIm);
             Ops::loadBins (right, g.rRe, g.rIm);
@@ -60,14 +62,14 @@ namespace tk::vx::binkernels
         }
 
         template <typename Ops>
-        typename Ops::F squaredMagnitude (typename Ops::F re, typename Ops::F im) noexcept
+        [[gnu::always_inline]] inline typename Ops::F squaredMagnitude (typename Ops::F re, typename Ops::F im) noexcept
         {
             return Ops::add (Ops::mul (re, re), Ops::mul (im, im));
         }
 
         // powf (x, y) for x in [0, 1] or a positive ratio, y >= 0: x = 1 gives exactly 1, x = 0 gives 0.
         template <typename Ops>
-        typename Ops::F power (typename Ops::F x, typename Ops::F y) noexcept
+        [[gnu::always_inline]] inline typename Ops::F power (typename Ops::F x, typename Ops::F y) noexcept
         {
             const auto one = Ops::set1 (1.0f);
             const auto result = Ops::exp2 (Ops::mul (y, Ops::log2 (x)));
@@ -76,7 +78,7 @@ namespace tk::vx::binkernels
 
         // 1 - |phase / pi| for the argument of re + i im.
         template <typename Ops>
-        typename Ops::F phaseCloseness (typename Ops::F im, typename Ops::F re) noexcept
+        [[gnu::always_inline]] inline typename Ops::F phaseCloseness (typename Ops::F im, typename Ops::F re) noexcept
         {
             const auto phase = Ops::atan2 (im, re);
             return Ops::sub (Ops::set1 (1.0f), Ops::abs (Ops::mul (phase, Ops::set1 (laneInversePi))));
@@ -89,10 +91,9 @@ namespace tk::vx::binkernels
         };
 
         template <typename Ops>
-        void prominenceGroup (float* left, float* right, const ProminenceConstants<Ops>& k,
-                              float referencePower, float prominencePower) noexcept
+        [[gnu::always_inline]] inline void prominenceGroup (float* left, float* right, const ProminenceConstants<Ops>& k,
+                                                            float referencePower, float prominencePower) noexcept
         {
-            using F = typename Ops::F;
             Group<Ops> g;
 
             if (! loadGroup (g, left, right))
@@ -111,10 +112,9 @@ namespace tk::vx::binkernels
             const auto a = squaredMagnitude<Ops> (g.slRe, g.slIm);
             const auto d = squaredMagnitude<Ops> (g.srRe, g.srIm);
             const auto h = Ops::div (Ops::min (a, d), Ops::max (a, d));
-            const auto hSquaredPlusOne = Ops::add (Ops::mul (h, h), one);
-            const auto t = [&] (F q, F oneMinusQ)
-            { return Ops::div (Ops::mul (hSquaredPlusOne, q), Ops::add (Ops::mul (oneMinusQ, h), q)); };
-            const auto ratio = Ops::div (t (k.f, k.oneMinusF), t (k.e, k.oneMinusE));
+            // T(f) / T(e) with T(q) = (h² + 1) q / ((1 - q) h + q); the factor h² + 1 cancels.
+            const auto ratio = Ops::div (Ops::mul (k.f, Ops::mulAdd (k.oneMinusE, h, k.e)),
+                                         Ops::mul (k.e, Ops::mulAdd (k.oneMinusF, h, k.f)));
 
             // R × conj(L); without FMA so that R = -L gives an imaginary part of exactly 0.
             const auto re = Ops::add (Ops::mul (g.srRe, g.slRe), Ops::mul (g.srIm, g.slIm));
@@ -141,7 +141,7 @@ namespace tk::vx::binkernels
         };
 
         template <typename Ops>
-        typename Ops::F widthFactorOf (const Group<Ops>& g, const WidthConstants<Ops>& k) noexcept
+        [[gnu::always_inline]] inline typename Ops::F widthFactorOf (const Group<Ops>& g, const WidthConstants<Ops>& k) noexcept
         {
             const auto zero = Ops::set1 (0.0f);
             const auto one = Ops::set1 (1.0f);
@@ -161,7 +161,7 @@ namespace tk::vx::binkernels
         }
 
         template <typename Ops, bool withWidthTerm>
-        void centreGroup (float* left, float* right, float* centre, const float* bandWeights,
+        [[gnu::always_inline]] inline void centreGroup (float* left, float* right, float* centre, const float* bandWeights,
                           const WidthConstants<Ops>& k) noexcept
         {
             Group<Ops> g;
@@ -178,21 +178,20 @@ namespace tk::vx::binkernels
             const auto zero = Ops::set1 (0.0f);
             const auto epsilon = withWidthTerm ? widthFactorOf (g, k) : k.defaultFactor;
 
-            // Nearest point of the segment from L to R to the origin, on the scaled bins.
+            // Nearest point of the segment from L to R to the origin, on the scaled bins: with
+            // D = R - L it is L + t D for t = -(L . D) / |D|², clamped to the ends.
             const auto dRe = Ops::sub (g.srRe, g.slRe);
             const auto dIm = Ops::sub (g.srIm, g.slIm);
-            const auto n = Ops::sqrt (Ops::mulAdd (dRe, dRe, Ops::mul (dIm, dIm)));
-            const auto uRe = Ops::div (dRe, n);
-            const auto uIm = Ops::div (dIm, n);
-            const auto p = Ops::mulAdd (g.slRe, uRe, Ops::mul (g.slIm, uIm));
-            const auto minusP = Ops::sub (zero, p);
+            const auto dd = Ops::mulAdd (dRe, dRe, Ops::mul (dIm, dIm));
+            const auto minusLd = Ops::sub (zero, Ops::mulAdd (g.slRe, dRe, Ops::mul (g.slIm, dIm)));
+            const auto t = Ops::div (minusLd, dd);
 
-            auto nearestRe = Ops::mulAdd (minusP, uRe, g.slRe);
-            auto nearestIm = Ops::mulAdd (minusP, uIm, g.slIm);
-            const auto atRight = Ops::greaterOrEqual (minusP, n);
+            auto nearestRe = Ops::mulAdd (t, dRe, g.slRe);
+            auto nearestIm = Ops::mulAdd (t, dIm, g.slIm);
+            const auto atRight = Ops::greaterOrEqual (minusLd, dd);
             nearestRe = Ops::select (atRight, g.srRe, nearestRe);
             nearestIm = Ops::select (atRight, g.srIm, nearestIm);
-            const auto atLeft = Ops::bitOr (Ops::greaterOrEqual (p, zero), Ops::equal (n, zero));
+            const auto atLeft = Ops::bitOr (Ops::greaterOrEqual (zero, minusLd), Ops::equal (dd, zero));
             nearestRe = Ops::select (atLeft, g.slRe, nearestRe);
             nearestIm = Ops::select (atLeft, g.slIm, nearestIm);
 
@@ -209,15 +208,34 @@ namespace tk::vx::binkernels
         }
 
         // The last count % width bins go through a zero-padded copy so they take the same path.
-        template <int width, typename Body>
-        void forEachGroup (int count, Body&& body) noexcept
+        template <int width>
+        struct PaddedGroup
         {
-            int k = 0;
-            for (; k + width <= count; k += width)
-                body (k, false);
-            if (k < count)
-                body (k, true);
-        }
+            PaddedGroup (const float* l, const float* r, const float* w, int bins) noexcept : count (bins)
+            {
+                for (int i = 0; i < 2 * count; ++i)
+                {
+                    left[i] = l[i];
+                    right[i] = r[i];
+                }
+                for (int i = 0; i < count && w != nullptr; ++i)
+                    weights[i] = w[i];
+            }
+
+            void copyBack (float* l, float* r, float* c) const noexcept
+            {
+                for (int i = 0; i < 2 * count; ++i)
+                {
+                    l[i] = left[i];
+                    r[i] = right[i];
+                    if (c != nullptr)
+                        c[i] = centre[i];
+                }
+            }
+
+            int count;
+            float left[2 * width] = {}, right[2 * width] = {}, centre[2 * width] = {}, weights[width] = {};
+        };
 
         template <typename Ops>
         void applyProminenceLanes (std::complex<float>* leftBins, std::complex<float>* rightBins, int count,
@@ -228,54 +246,32 @@ namespace tk::vx::binkernels
             auto* left = reinterpret_cast<float*> (leftBins);
             auto* right = reinterpret_cast<float*> (rightBins);
 
-            forEachGroup<Ops::width> (count, [&] (int first, bool partial)
-            {
-                if (! partial)
-                    return prominenceGroup<Ops> (left + 2 * first, right + 2 * first, k, referencePower, prominencePower);
+            int first = 0;
+            for (; first + Ops::width <= count; first += Ops::width)
+                prominenceGroup<Ops> (left + 2 * first, right + 2 * first, k, referencePower, prominencePower);
 
-                const int floats = 2 * (count - first);
-                float l[2 * Ops::width] = {}, r[2 * Ops::width] = {};
-                for (int i = 0; i < floats; ++i)
-                {
-                    l[i] = left[2 * first + i];
-                    r[i] = right[2 * first + i];
-                }
-                prominenceGroup<Ops> (l, r, k, referencePower, prominencePower);
-                for (int i = 0; i < floats; ++i)
-                {
-                    left[2 * first + i] = l[i];
-                    right[2 * first + i] = r[i];
-                }
-            });
+            if (first < count)
+            {
+                PaddedGroup<Ops::width> padded (left + 2 * first, right + 2 * first, nullptr, count - first);
+                prominenceGroup<Ops> (padded.left, padded.right, k, referencePower, prominencePower);
+                padded.copyBack (left + 2 * first, right + 2 * first, nullptr);
+            }
         }
 
         template <typename Ops, bool withWidthTerm>
         void extractCenterLanes (float* left, float* right, float* centre, const float* bandWeights,
                                  int count, const WidthConstants<Ops>& k) noexcept
         {
-            forEachGroup<Ops::width> (count, [&] (int first, bool partial)
-            {
-                if (! partial)
-                    return centreGroup<Ops, withWidthTerm> (left + 2 * first, right + 2 * first, centre + 2 * first,
-                                                            bandWeights + first, k);
+            int first = 0;
+            for (; first + Ops::width <= count; first += Ops::width)
+                centreGroup<Ops, withWidthTerm> (left + 2 * first, right + 2 * first, centre + 2 * first, bandWeights + first, k);
 
-                const int bins = count - first;
-                float l[2 * Ops::width] = {}, r[2 * Ops::width] = {}, c[2 * Ops::width] = {}, weights[Ops::width] = {};
-                for (int i = 0; i < bins; ++i)
-                    weights[i] = bandWeights[first + i];
-                for (int i = 0; i < 2 * bins; ++i)
-                {
-                    l[i] = left[2 * first + i];
-                    r[i] = right[2 * first + i];
-                }
-                centreGroup<Ops, withWidthTerm> (l, r, c, weights, k);
-                for (int i = 0; i < 2 * bins; ++i)
-                {
-                    left[2 * first + i] = l[i];
-                    right[2 * first + i] = r[i];
-                    centre[2 * first + i] = c[i];
-                }
-            });
+            if (first < count)
+            {
+                PaddedGroup<Ops::width> padded (left + 2 * first, right + 2 * first, bandWeights + first, count - first);
+                centreGroup<Ops, withWidthTerm> (padded.left, padded.right, padded.centre, padded.weights, k);
+                padded.copyBack (left + 2 * first, right + 2 * first, centre + 2 * first);
+            }
         }
 
         template <typename Ops>

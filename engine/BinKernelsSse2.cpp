@@ -47,8 +47,8 @@ namespace tk::vx::binkernels
                 down = _mm_castsi128_ps (_mm_slli_epi32 (exponent, 23));
             }
 
-            static F atan2 (F y, F x) noexcept { return Sleef_atan2f4_u10sse2 (y, x); }
-            static F log2 (F x) noexcept { return Sleef_log2f4_u10sse2 (x); }
+            static F atan2 (F y, F x) noexcept { return Sleef_atan2f4_u35sse2 (y, x); }
+            static F log2 (F x) noexcept { return Sleef_log2f4_u35sse2 (x); }
             static F exp2 (F x) noexcept { return Sleef_exp2f4_u10sse2 (x); }
 
             static void loadBins (const float* bins, F& re, F& im) noexcept

@@ -56,8 +56,8 @@ namespace tk::vx::binkernels
                 down = _mm256_castsi256_ps (_mm256_slli_epi32 (exponent, 23));
             }
 
-            static F atan2 (F y, F x) noexcept { return Sleef_atan2f8_u10avx2 (y, x); }
-            static F log2 (F x) noexcept { return Sleef_log2f8_u10avx2 (x); }
+            static F atan2 (F y, F x) noexcept { return Sleef_atan2f8_u35avx2 (y, x); }
+            static F log2 (F x) noexcept { return Sleef_log2f8_u35avx2 (x); }
             static F exp2 (F x) noexcept { return Sleef_exp2f8_u10avx2 (x); }
 
             static void loadBins (const float* bins, F& re, F& im) noexcept

@@ -126,7 +126,7 @@ namespace
     const Family allFamilies[] = { Family::independent, Family::sameLevel, Family::nearMono, Family::nearOpposite,
                                    Family::oneSided, Family::huge, Family::sparse };
 
-    ::testing::AssertionResult withinBound (const char* what, int bin, Bin expected, Bin actual, double bound)
+    ::testing::AssertionResult withinBound (const char* what, size_t bin, Bin expected, Bin actual, double bound)
     {
         if (expected == actual || distance (expected, actual) <= bound)
             return ::testing::AssertionSuccess();
@@ -142,7 +142,7 @@ namespace
         bk::applyProminenceReference (refL.data(), refR.data(), count, referencePower, power);
         path.applyProminence (fastL.data(), fastR.data(), count, referencePower, power);
 
-        for (int k = 0; k < count; ++k)
+        for (size_t k = 0; k < in.left.size(); ++k)
         {
             if (auto r = withinBound ("left", k, refL[k], fastL[k], gainBound * magnitude (refL[k]) + slack); ! r)
                 return r;
@@ -160,7 +160,7 @@ namespace
         bk::extractCenterReference (refL.data(), refR.data(), refC.data(), in.weights.data(), count, width);
         path.extractCenter (fastL.data(), fastR.data(), fastC.data(), in.weights.data(), count, width);
 
-        for (int k = 0; k < count; ++k)
+        for (size_t k = 0; k < in.left.size(); ++k)
         {
             const auto bound = centreBound * std::max (1.0f, width) * std::max (magnitude (in.left[k]), magnitude (in.right[k])) + slack;
             if (auto r = withinBound ("left", k, refL[k], fastL[k], bound); ! r)
