@@ -1,30 +1,185 @@
 #include "engine/QuorvendaAudioProcessor.h"
 
+#include "engine/MeterEBU.h"
+#include "engine/MeterPeak.h"
+
+#include <cmath>
+#include <limits>
+
 namespace tk::vx::quorvenda
 {
+namespace
+{
+constexpr int linkParameterIndex = 10;
+constexpr int constructorBlockSize = 1024;
+constexpr double constructorSampleRate = 48000.0;
+
+int channelsOfBus (const juce::Array<juce::AudioChannelSet>& buses, int index)
+{
+    return index < buses.size() ? buses.getReference (index).size() : 0;
+}
+} // namespace
+
+juce::AudioProcessor::BusesProperties QuorvendaAudioProcessor::productBuses()
+{
+    return BusesProperties()
+        .withInput ("In", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Out", juce::AudioChannelSet::stereo(), true)
+        .withOutput ("Left", juce::AudioChannelSet::mono(), true)
+        .withOutput ("Right", juce::AudioChannelSet::mono(), true)
+        .withOutput ("Center", juce::AudioChannelSet::mono(), true);
+}
+
 QuorvendaAudioProcessor::QuorvendaAudioProcessor()
-    : juce::AudioProcessor (BusesProperties()
-                                .withInput ("In", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Out", juce::AudioChannelSet::stereo(), true)
-                                .withOutput ("Left", juce::AudioChannelSet::mono(), true)
-                                .withOutput ("Right", juce::AudioChannelSet::mono(), true)
-                                .withOutput ("Center", juce::AudioChannelSet::mono(), true))
+    : IPlugin (productBuses())
+    , gestureStartValues (numParameters, 0.0f)
+    , engine (std::make_unique<SpectralEngine>())
 {
+    addParametersTo (parameters);
+    cacheAudioParameters();
+
+    setState (juce::ValueTree (getName()), true, true);
+
+    // Left, right, centre positions are 0, 2, 1.
+    for (auto index : { 0, 2, 1 })
+        ebuMeters[(size_t) index] = std::make_unique<MeterEBU>();
+    for (auto index : { 0, 2, 1 })
+        peakMeters[(size_t) index] = std::make_unique<MeterPeak> (4000);
+
+    engine->prepare ((int) constructorSampleRate);
+    prepareMeters (constructorBlockSize, constructorSampleRate);
+    workBuffer.setSize (SpectralEngine::numOutputChannels, constructorBlockSize);
+    resetRamps();
+    setLatencySamples (engine->getLatencySamples());
+
+    // A missing or unreadable default preset leaves the defaults in place.
+    loadPreset (getPresetFolder() + "/" + defaultPresetName + presetFileExtension);
 }
 
-void QuorvendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+QuorvendaAudioProcessor::~QuorvendaAudioProcessor() = default;
+
+void QuorvendaAudioProcessor::cacheAudioParameters()
 {
-    for (int channel = 2; channel < buffer.getNumChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
+    const auto at = [this] (int index) { return parameters.getRawParameterValue (parameterIDs[index]); };
+
+    audioParameters.prominence = at (0);
+    audioParameters.levelTrim = at (1);
+    audioParameters.width = at (2);
+    audioParameters.bandpassLow = at (3);
+    audioParameters.bandpassLowSlope = at (4);
+    audioParameters.bandpassHigh = at (5);
+    audioParameters.bandpassHighSlope = at (6);
+    audioParameters.muteLeft = at (7);
+    audioParameters.muteCenter = at (8);
+    audioParameters.muteRight = at (9);
+    audioParameters.leftGain = at (11);
+    audioParameters.centerGain = at (12);
+    audioParameters.rightGain = at (13);
 }
 
+//==============================================================================
+const juce::String QuorvendaAudioProcessor::getName() const { return "Quorvenda"; }
+double QuorvendaAudioProcessor::getTailLengthSeconds() const { return 0.1; }
+bool QuorvendaAudioProcessor::acceptsMidi() const { return false; }
+bool QuorvendaAudioProcessor::producesMidi() const { return false; }
+
+juce::AudioProcessorEditor* QuorvendaAudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+bool QuorvendaAudioProcessor::hasEditor() const { return true; }
+
+int QuorvendaAudioProcessor::getNumPrograms() { return 1; }
+int QuorvendaAudioProcessor::getCurrentProgram() { return 0; }
+void QuorvendaAudioProcessor::setCurrentProgram (int) {}
+const juce::String QuorvendaAudioProcessor::getProgramName (int) { return {}; }
+void QuorvendaAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+//==============================================================================
+void QuorvendaAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    // A host that prepares while another thread renders must not tear the engine mid-block.
+    const juce::ScopedLock lock (getCallbackLock());
+
+    // A rate that is no positive number (0, negative, NaN, infinite) keeps the previous set-up.
+    const auto usableRate = std::isfinite (sampleRate) && sampleRate > 0.0;
+    const auto roundedRate = usableRate ? std::round (sampleRate) : 0.0;
+
+    if (usableRate && roundedRate <= (double) std::numeric_limits<int>::max())
+        engine->prepare ((int) roundedRate); // an unsupported rate keeps the previous set-up
+
+    if (usableRate)
+        prepareMeters (maximumExpectedSamplesPerBlock, roundedRate);
+
+    if (maximumExpectedSamplesPerBlock > 0)
+        workBuffer.setSize (SpectralEngine::numOutputChannels, maximumExpectedSamplesPerBlock, false, false, true);
+
+    resetRamps();
+    setLatencySamples (engine->getLatencySamples());
+}
+
+void QuorvendaAudioProcessor::prepareMeters (int blockSize, double sampleRate)
+{
+    for (size_t i = 0; i < ebuMeters.size(); ++i)
+    {
+        ebuMeters[i]->prepare (blockSize, 1, sampleRate);
+        peakMeters[i]->prepare (blockSize, 1, sampleRate);
+    }
+}
+
+void QuorvendaAudioProcessor::resetRamps() noexcept
+{
+    for (auto* ramp : { &levelTrimRamp, &leftGainRamp, &centerGainRamp, &rightGainRamp })
+        *ramp = { 1.0f, 1.0f };
+}
+
+void QuorvendaAudioProcessor::releaseResources()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine->reset();
+}
+
+void QuorvendaAudioProcessor::reset()
+{
+    const juce::ScopedLock lock (getCallbackLock());
+    engine->reset();
+}
+
+//==============================================================================
 bool QuorvendaAudioProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
-    const auto channels = [] (const juce::Array<juce::AudioChannelSet>& buses, int index)
-    { return index < buses.size() ? buses.getReference (index).size() : 0; };
+    // A missing or disabled bus counts as 0 channels, so every side output must be on.
+    return channelsOfBus (layout.inputBuses, 0) == 2
+        && channelsOfBus (layout.outputBuses, 0) == 2
+        && channelsOfBus (layout.outputBuses, 1) == 1
+        && channelsOfBus (layout.outputBuses, 2) == 1
+        && channelsOfBus (layout.outputBuses, 3) == 1;
+}
 
-    return channels (layout.inputBuses, 0) == 2 && channels (layout.outputBuses, 0) == 2
-        && channels (layout.outputBuses, 1) == 1 && channels (layout.outputBuses, 2) == 1
-        && channels (layout.outputBuses, 3) == 1;
+//==============================================================================
+bool QuorvendaAudioProcessor::loadLegacyState (const juce::XmlElement* xml)
+{
+    if (xml == nullptr)
+        return false;
+
+    // Attributes hold normalised values under the parameter ID with "_" for each space.
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+    {
+        auto* parameter = parameters.getParameter (xml->getAttributeName (i).replace ("_", " "));
+
+        if (parameter == nullptr)
+            continue;
+
+        const auto value = (float) xml->getAttributeValue (i).getDoubleValue();
+        parameter->setValueNotifyingHost (std::isfinite (value) ? value : parameter->getDefaultValue());
+    }
+
+    return true;
+}
+
+void QuorvendaAudioProcessor::stateApplied (juce::ValueTree)
+{
+    const auto& id = parameterIDs[linkParameterIndex];
+    auto child = parameters.state.getChildWithProperty ("id", id);
+    const auto current = parameters.getRawParameterValue (id)->load();
+
+    linkMutes.referTo (child, "value", &undoManager, std::isfinite (current) ? (int) current : (int) defaultValues[linkParameterIndex]);
 }
 } // namespace tk::vx::quorvenda

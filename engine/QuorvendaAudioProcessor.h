@@ -1,31 +1,153 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "core/IPlugin.h"
+#include "engine/IMeter.h"
+#include "engine/QuorvendaParameters.h"
+#include "engine/SpectralEngine.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <vector>
 
 namespace tk::vx::quorvenda
 {
-// Temporary pass-through with the product's buses, until the processor base lands.
-class QuorvendaAudioProcessor : public juce::AudioProcessor
+/**
+    The product's audio processor: one stereo input "In", the stereo main output "Out" and the
+    mono side outputs "Left", "Right" and "Center" (the only layout it accepts). It splits the
+    input into left, right and centre with the SpectralEngine, applies the trim, the mutes and the
+    channel gains, feeds six meters and reports a latency of two hops.
+
+    Threading:
+    - processBlock and processBlockBypassed run on the audio thread; they never allocate, lock or
+      wait. Parameters are read through cached atomics, the soft bypass through IPlugin's lock-free
+      mirror.
+    - prepareToPlay, reset and releaseResources may run on any host thread; they take the callback
+      lock, so they never overlap a block that the plug-in wrapper renders under that lock.
+    - beginLinkedGesture, setLinkedParameterValue and endLinkedGesture run on the message thread.
+    - The editor reads the meters' held values and the cached linkMutes without a lock.
+*/
+class QuorvendaAudioProcessor : public IPlugin,
+                                public QuorvendaParameters
 {
 public:
-    QuorvendaAudioProcessor();
+    /** A gain that moves linearly from previous to current across one block. */
+    struct GainRamp
+    {
+        float previous = 0.0f;
+        float current = 0.0f;
+    };
 
-    const juce::String getName() const override { return "Quorvenda"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    bool isBusesLayoutSupported (const BusesLayout&) const override;
-    double getTailLengthSeconds() const override { return 0.1; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    QuorvendaAudioProcessor();
+    ~QuorvendaAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    void reset() override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    bool loadLegacyState (const juce::XmlElement* xml) override;
+    void stateApplied (juce::ValueTree newState) override;
+
+    //==============================================================================
+    /** The whole audio path of one host block. */
+    void processInternal (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
+
+    //==============================================================================
+    /** A fader drag starts or a mute is clicked: begins the change gestures of the parameter and,
+        while linking is on, of its left/right partner. */
+    void beginLinkedGesture (int parameterIndex);
+
+    /** Sets a raw value (dB for the gains, 0 or 1 for the mutes), moving the partner too while
+        linking is on. Non-finite values are ignored. */
+    void setLinkedParameterValue (int parameterIndex, float value);
+
+    /** Ends exactly the gestures that the linked edit began, whatever the linking is by now. */
+    void endLinkedGesture (int parameterIndex);
+
+    /** The left/right partner of a mute or gain index, or -1. */
+    static int partnerOf (int parameterIndex) noexcept;
+
+    /** True while "Link LR Mutes" is on in the state (the cached value). */
+    bool isLinkingOn() const;
+
+    //==============================================================================
+    GainRamp levelTrimRamp, leftGainRamp, centerGainRamp, rightGainRamp;
+
+    /** Loudness and peak meters, indexed left, centre, right. */
+    std::array<std::unique_ptr<IMeter>, 3> ebuMeters;
+    std::array<std::unique_ptr<IMeter>, 3> peakMeters;
+
+    /** Raw values of the gains when the last gain gesture began, by parameter index. */
+    std::vector<float> gestureStartValues;
+
+    /** The state's "Link LR Mutes" value; re-bound whenever a state is applied. */
+    juce::CachedValue<int> linkMutes;
+
+    std::unique_ptr<SpectralEngine> engine;
+
+private:
+    /** The 13 parameters the audio path reads, cached once so a block never looks them up. */
+    struct AudioParameters
+    {
+        std::atomic<float>* levelTrim = nullptr;
+        std::atomic<float>* prominence = nullptr;
+        std::atomic<float>* width = nullptr;
+        std::atomic<float>* bandpassLow = nullptr;
+        std::atomic<float>* bandpassLowSlope = nullptr;
+        std::atomic<float>* bandpassHigh = nullptr;
+        std::atomic<float>* bandpassHighSlope = nullptr;
+        std::atomic<float>* muteLeft = nullptr;
+        std::atomic<float>* muteCenter = nullptr;
+        std::atomic<float>* muteRight = nullptr;
+        std::atomic<float>* leftGain = nullptr;
+        std::atomic<float>* centerGain = nullptr;
+        std::atomic<float>* rightGain = nullptr;
+    };
+
+    static BusesProperties productBuses();
+    void cacheAudioParameters();
+    void prepareMeters (int blockSize, double sampleRate);
+    void resetRamps() noexcept;
+
+    // Block processing.
+    float readParameter (const std::atomic<float>* parameter, int index) const noexcept;
+    SpectralEngine::BlockSettings readEngineSettings (bool bypass) const noexcept;
+    void updateMeters (int numSamples, bool bypass) noexcept;
+    void routeToHost (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
+
+    // Linked edits.
+    juce::AudioProcessorParameter* parameterAt (int index) const;
+
+    AudioParameters audioParameters;
+
+    /** Six channels (left, right, centre, then the same with their mutes), sized in prepareToPlay. */
+    juce::AudioBuffer<float> workBuffer;
+
+    /** Which change gestures a linked edit has open, by parameter index. */
+    std::array<bool, numParameters> gestureOpen {};
+    std::array<bool, numParameters> partnerGestureOpen {};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuorvendaAudioProcessor)
 };
 } // namespace tk::vx::quorvenda

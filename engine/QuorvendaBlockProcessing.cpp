@@ -1,0 +1,222 @@
+// The audio path of one host block: trim, spectral split, channel gains, meters and routing.
+#include "engine/QuorvendaAudioProcessor.h"
+
+#include <cmath>
+
+namespace tk::vx::quorvenda
+{
+namespace
+{
+constexpr float centreFoldBackGain = 0.70710677f;
+
+// Work buffer channels, in the engine's output order.
+enum WorkChannel
+{
+    workLeft,
+    workRight,
+    workCentre,
+    workMutedLeft,
+    workMutedRight,
+    workMutedCentre
+};
+
+float gainFromDecibels (float decibels) noexcept
+{
+    return std::pow (10.0f, decibels / 20.0f);
+}
+
+/** One gain ramp across a whole host block, applied piece by piece when the block is longer than
+    the work buffer: the gain runs on from piece to piece exactly as in one pass. */
+class RampRun
+{
+public:
+    RampRun (const QuorvendaAudioProcessor::GainRamp& ramp, int blockLength) noexcept
+        : gain (ramp.previous)
+        , constant (ramp.previous == ramp.current)
+        , increment (constant ? 0.0f : (ramp.current - ramp.previous) / (float) blockLength)
+    {
+    }
+
+    /** Applies the next piece to each channel (all starting from the same gain), then moves on. */
+    void apply (std::initializer_list<float*> channels, int numSamples) noexcept
+    {
+        if (constant)
+        {
+            for (auto* channel : channels)
+                applyConstant (channel, numSamples);
+            return;
+        }
+
+        auto endGain = gain;
+
+        for (auto* channel : channels)
+        {
+            endGain = gain;
+
+            for (int i = 0; i < numSamples; ++i)
+            {
+                channel[i] *= endGain;
+                endGain += increment;
+            }
+        }
+
+        gain = endGain;
+    }
+
+private:
+    void applyConstant (float* channel, int numSamples) const noexcept
+    {
+        if (gain == 1.0f)
+            return;
+
+        if (gain == 0.0f)
+            juce::FloatVectorOperations::clear (channel, numSamples);
+        else
+            juce::FloatVectorOperations::multiply (channel, gain, numSamples);
+    }
+
+    float gain;
+    bool constant;
+    float increment;
+};
+
+void replaceNonFiniteWithSilence (float* samples, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+        if (! std::isfinite (samples[i]))
+            samples[i] = 0.0f;
+}
+} // namespace
+
+void QuorvendaAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processInternal (buffer, false);
+}
+
+void QuorvendaAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processInternal (buffer, true);
+}
+
+float QuorvendaAudioProcessor::readParameter (const std::atomic<float>* parameter, int index) const noexcept
+{
+    // Whatever reached the parameter (automation, a restored state), a non-finite value plays
+    // as the parameter's default.
+    const auto value = parameter->load (std::memory_order_relaxed);
+    return std::isfinite (value) ? value : defaultValues.getUnchecked (index);
+}
+
+SpectralEngine::BlockSettings QuorvendaAudioProcessor::readEngineSettings (bool bypass) const noexcept
+{
+    const auto& p = audioParameters;
+    SpectralEngine::BlockSettings settings;
+
+    const auto prominenceDb = bypass ? 0.0f : readParameter (p.prominence, 0);
+    const auto width = readParameter (p.width, 2);
+    settings.bandpass = { readParameter (p.bandpassLow, 3), readParameter (p.bandpassLowSlope, 4),
+                          readParameter (p.bandpassHigh, 5), readParameter (p.bandpassHighSlope, 6) };
+
+    if (! bypass)
+    {
+        settings.muteLeft = readParameter (p.muteLeft, 7) >= 0.5f;
+        settings.muteCenter = readParameter (p.muteCenter, 8) >= 0.5f;
+        settings.muteRight = readParameter (p.muteRight, 9) >= 0.5f;
+    }
+
+    settings.bypass = bypass;
+    settings.prominence = SpectralEngine::prominenceSettingsFor (prominenceDb);
+    settings.prominence.lowBinCount = 2;
+    settings.centerLowBins = 2;
+    settings.widthFactor = SpectralEngine::widthFactorFor (width);
+    return settings;
+}
+
+void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+    const auto bypass = bypassed || isSoftBypassed();
+    const auto& p = audioParameters;
+
+    levelTrimRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.levelTrim, 1));
+    engine->setBlockSettings (readEngineSettings (bypass));
+    leftGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.leftGain, 11));
+    centerGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.centerGain, 12));
+    rightGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.rightGain, 13));
+
+    RampRun trim (levelTrimRamp, numSamples), left (leftGainRamp, numSamples),
+        centre (centerGainRamp, numSamples), right (rightGainRamp, numSamples);
+
+    // A host block longer than it announced is taken in pieces of the work buffer's size.
+    const auto capacity = workBuffer.getNumSamples();
+
+    for (int start = 0; start < numSamples && capacity > 0; start += capacity)
+    {
+        const auto length = juce::jmin (capacity, numSamples - start);
+        auto* const* work = workBuffer.getArrayOfWritePointers();
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            if (channel < buffer.getNumChannels() && ! buffer.hasBeenCleared())
+                juce::FloatVectorOperations::copy (work[channel], buffer.getReadPointer (channel, start), length);
+            else
+                juce::FloatVectorOperations::clear (work[channel], length);
+
+            replaceNonFiniteWithSilence (work[channel], length);
+        }
+
+        trim.apply ({ work[workLeft], work[workRight] }, length);
+
+        engine->process (work, work, length);
+
+        left.apply ({ work[workLeft], work[workMutedLeft] }, length);
+        centre.apply ({ work[workCentre], work[workMutedCentre] }, length);
+        right.apply ({ work[workRight], work[workMutedRight] }, length);
+
+        updateMeters (length, bypass);
+        routeToHost (buffer, start, length);
+    }
+
+    for (auto* ramp : { &levelTrimRamp, &leftGainRamp, &centerGainRamp, &rightGainRamp })
+        ramp->previous = ramp->current;
+}
+
+void QuorvendaAudioProcessor::updateMeters (int numSamples, bool bypass) noexcept
+{
+    // Meter positions left, centre, right read the unmuted work channels left, centre, right.
+    const std::pair<size_t, int> meteredChannels[] = { { 0, workLeft }, { 2, workRight }, { 1, workCentre } };
+
+    for (const auto& [meterIndex, channel] : meteredChannels)
+    {
+        float* samples = workBuffer.getWritePointer (channel);
+        const juce::AudioBuffer<float> view (&samples, 1, numSamples);
+
+        for (auto* meter : { ebuMeters[meterIndex].get(), peakMeters[meterIndex].get() })
+            meter->updateHeldValue (bypass ? 0.0f : meter->process (view), numSamples);
+    }
+}
+
+void QuorvendaAudioProcessor::routeToHost (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept
+{
+    const auto* const* work = workBuffer.getArrayOfReadPointers();
+    const auto hostChannels = buffer.getNumChannels();
+
+    // The main output carries left and right with their mutes, each with the centre folded back.
+    const std::pair<int, int> mainOutputs[] = { { 0, workMutedLeft }, { 1, workMutedRight } };
+
+    for (const auto& [hostChannel, source] : mainOutputs)
+    {
+        if (hostChannel >= hostChannels)
+            break;
+
+        buffer.copyFrom (hostChannel, startSample, work[source], numSamples);
+        buffer.addFrom (hostChannel, startSample, work[workMutedCentre], numSamples, centreFoldBackGain);
+    }
+
+    // The side outputs carry the unmuted left, right and centre.
+    if (hostChannels >= 5 && getTotalNumOutputChannels() >= 5)
+        for (int side = 0; side < 3; ++side)
+            buffer.copyFrom (2 + side, startSample, work[workLeft + side], numSamples);
+}
+} // namespace tk::vx::quorvenda
