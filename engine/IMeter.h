@@ -22,7 +22,7 @@ namespace tk::vx
 class IMeter
 {
 public:
-    explicit IMeter (std::int64_t holdTimeMs) noexcept : holdTimeMs (holdTimeMs) {}
+    explicit IMeter (std::int64_t holdTimeInMs) noexcept : holdTimeMs (holdTimeInMs) {}
     virtual ~IMeter() = default;
 
     IMeter (const IMeter&) = delete;

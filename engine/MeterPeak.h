@@ -8,7 +8,7 @@ namespace tk::vx
 class MeterPeak : public IMeter
 {
 public:
-    explicit MeterPeak (std::int64_t holdTimeMs = 4000) noexcept : IMeter (holdTimeMs) {}
+    explicit MeterPeak (std::int64_t holdTimeInMs = 4000) noexcept : IMeter (holdTimeInMs) {}
 
     float process (const juce::AudioBuffer<float>& buffer) noexcept override;
 };

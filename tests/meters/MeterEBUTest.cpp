@@ -86,7 +86,9 @@ TEST (MeterEBU, TheWindowHoldsTheLast400Milliseconds)
         level = meter.process (block);
 
         if (i == 10 || i == 40)
+        {
             EXPECT_NEAR (level, 0.704f * std::sqrt (0.25f), 0.01f) << "block " << i; // a quarter of the window
+        }
     }
 
     EXPECT_LT (level, 0.01f); // the burst has left the window
