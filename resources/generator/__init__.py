@@ -1,0 +1,1 @@
+"""Builds the editor's embedded typefaces and images from Debian's font packages."""
