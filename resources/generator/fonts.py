@@ -58,6 +58,9 @@ KEPT_NAME_IDS = (0, 8, 9, 11, 12, 13, 14)
 
 
 def build_all(out_dir: Path):
+    missing = sorted({face.package for face in FACES if not Path(face.source).is_file()})
+    if missing:
+        raise SystemExit("missing font packages; install them with: apt-get install " + " ".join(missing))
     out_dir.mkdir(parents=True, exist_ok=True)
     for face in FACES:
         target = out_dir / face.file_name
