@@ -4,7 +4,6 @@
 #include "engine/MeterPeak.h"
 
 #include <cmath>
-#include <limits>
 
 namespace tk::vx::quorvenda
 {
@@ -13,6 +12,7 @@ namespace
 constexpr int linkParameterIndex = 10;
 constexpr int constructorBlockSize = 1024;
 constexpr double constructorSampleRate = 48000.0;
+constexpr double highestUsableSampleRate = 1536000.0;
 
 int channelsOfBus (const juce::Array<juce::AudioChannelSet>& buses, int index)
 {
@@ -98,11 +98,12 @@ void QuorvendaAudioProcessor::prepareToPlay (double sampleRate, int maximumExpec
     // A host that prepares while another thread renders must not tear the engine mid-block.
     const juce::ScopedLock lock (getCallbackLock());
 
-    // A rate that is no positive number (0, negative, NaN, infinite) keeps the previous set-up.
-    const auto usableRate = std::isfinite (sampleRate) && sampleRate > 0.0;
+    // A rate that is no positive number (0, negative, NaN, infinite), or one far beyond any
+    // audio interface, keeps the previous set-up of engine and meters.
+    const auto usableRate = std::isfinite (sampleRate) && sampleRate > 0.0 && sampleRate <= highestUsableSampleRate;
     const auto roundedRate = usableRate ? std::round (sampleRate) : 0.0;
 
-    if (usableRate && roundedRate <= (double) std::numeric_limits<int>::max())
+    if (usableRate)
         engine->prepare ((int) roundedRate); // an unsupported rate keeps the previous set-up
 
     if (usableRate)
