@@ -166,3 +166,24 @@ TEST (SpectralEngineSetUp, RefusedHandOverKeepsEverySetting)
     }
 }
 } // namespace
+
+namespace
+{
+TEST (SpectralEngineSetUp, LowBinCountsBeyondTheSpectrumStayInsideIt)
+{
+    for (const int count : { -7, 1 << 30 })
+    {
+        SpectralEngine engine;
+        engine.prepare (48000);
+        auto settings = activeSettings();
+        settings.centerLowBins = count;
+        settings.prominence.lowBinCount = count;
+
+        const auto left = noise (3 * 1024, 41);
+        const auto out = run (engine, left, noise (3 * 1024, 42), 1024, settings);
+        for (const auto& output : out)
+            for (const auto x : output)
+                ASSERT_TRUE (std::isfinite (x)) << count;
+    }
+}
+} // namespace
