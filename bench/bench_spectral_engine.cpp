@@ -116,9 +116,13 @@ void hopActive (benchmark::State& state)
     wholeHop (state, activeSettings());
 }
 
-BENCHMARK (fftFloor)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
-BENCHMARK (hopNeutral)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
-BENCHMARK (hopActive)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond);
+// The machine may be busy: the summary uses the median of several repetitions.
+#define QUORVENDA_HOP_BENCHMARK(function) \
+    BENCHMARK (function)->Arg (48000)->Arg (96000)->Arg (192000)->Unit (benchmark::kMicrosecond)->Repetitions (7)->ReportAggregatesOnly (true)
+
+QUORVENDA_HOP_BENCHMARK (fftFloor);
+QUORVENDA_HOP_BENCHMARK (hopNeutral);
+QUORVENDA_HOP_BENCHMARK (hopActive);
 
 // Keeps the console output and remembers each run's time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter
@@ -128,8 +132,8 @@ public:
     {
         ConsoleReporter::ReportRuns (runs);
         for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                microseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                microseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
     }
 
     void printSummary() const
