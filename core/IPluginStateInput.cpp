@@ -4,7 +4,6 @@
 #include "core/ValueTreeReader.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace tk::vx
 {
@@ -109,12 +108,8 @@ juce::ValueTree IPlugin::readProductState (const void* data, size_t numBytes) co
 
 juce::ValueTree IPlugin::readProductStateFile (const juce::File& file) const
 {
-    // Only regular files: a device or a pipe named by a state could block or never end.
-    std::error_code error;
-
-    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
-        return {};
-
+    // Pipes and devices report a size of 0: opening a pipe would wait for a writer, and a device
+    // may never end, so only files of a plausible size are read.
     const auto size = file.getSize();
 
     if (size <= 0 || size > maxStateFileBytes)

@@ -169,12 +169,12 @@ TEST (SetState, ListenersMayComeAndGoOnAnotherThreadDuringNotifications)
         }
     });
 
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 20000; ++i)
         processor.softBypass = (i % 2) == 0;
 
     done = true;
     editorThread.join();
-    EXPECT_EQ (mainLog.size(), 3000u);
+    EXPECT_EQ (mainLog.size(), 20000u);
 }
 
 TEST (SoftBypass, IsAStateChangeOutsideUndoAndReachesTheAudioFlag)
