@@ -1,0 +1,107 @@
+// One host block of the product processor with every feature on, against the block's real-time
+// period. Blocks that complete a hop carry its cost, so besides the mean the worst block counts:
+// that is what must fit in the period (at 192 kHz with blocks of 64, 333 us). The per-block
+// figures are the thread's own CPU time, so a busy machine preempting the thread does not count
+// as the processor's cost; the benchmark's own Time column is wall-clock.
+#include "engine/QuorvendaAudioProcessor.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+#include <time.h>
+
+namespace
+{
+using tk::vx::quorvenda::QuorvendaAudioProcessor;
+
+void setRaw (QuorvendaAudioProcessor& p, const char* id, float value)
+{
+    auto* parameter = p.parameters.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void everyFeatureOn (QuorvendaAudioProcessor& p)
+{
+    setRaw (p, "Center Prominence", 6.0f);
+    setRaw (p, "Level Trim", 3.0f);
+    setRaw (p, "Center Width", 40.0f);
+    setRaw (p, "Center Bandpass Low", 120.0f);
+    setRaw (p, "Center Bandpass Low Slope", -18.0f);
+    setRaw (p, "Center Bandpass High", 9000.0f);
+    setRaw (p, "Center Bandpass High Slope", -6.0f);
+    setRaw (p, "Mute Left", 1.0f);
+    setRaw (p, "Center Gain", 2.0f);
+    setRaw (p, "Right Gain", -4.0f);
+}
+
+double threadCpuSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+}
+
+void processBlock (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juceRuntime;
+    const auto rate = (double) state.range (0);
+    const auto blockSize = (int) state.range (1);
+
+    QuorvendaAudioProcessor processor;
+    processor.setRateAndBufferSizeDetails (rate, blockSize);
+    processor.prepareToPlay (rate, blockSize);
+    everyFeatureOn (processor);
+
+    // A second of stereo noise, fed round and round.
+    const auto inputLength = (int) rate;
+    juce::AudioBuffer<float> input (2, inputLength);
+    std::mt19937 generator (7);
+    std::uniform_real_distribution<float> distribution (-0.5f, 0.5f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < inputLength; ++i)
+            input.setSample (c, i, distribution (generator));
+
+    juce::AudioBuffer<float> host (5, blockSize);
+    juce::MidiBuffer midi;
+    auto* leftGain = processor.parameters.getParameter ("Left Gain");
+    int position = 0, block = 0;
+    double worstSeconds = 0.0, totalSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        for (int c = 0; c < 2; ++c)
+            host.copyFrom (c, 0, input, c, position, blockSize);
+        position = (position + blockSize) % (inputLength - blockSize);
+
+        // A gain that moves every block keeps the ramps running.
+        leftGain->setValueNotifyingHost (leftGain->convertTo0to1 ((block++ % 2) == 0 ? -6.0f : -5.0f));
+
+        const auto start = std::chrono::steady_clock::now();
+        const auto cpuStart = threadCpuSeconds();
+        processor.processBlock (host, midi);
+        const auto cpu = threadCpuSeconds() - cpuStart;
+        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+        state.SetIterationTime (elapsed.count());
+        worstSeconds = std::max (worstSeconds, cpu);
+        totalSeconds += cpu;
+        benchmark::DoNotOptimize (host.getReadPointer (0));
+    }
+
+    const auto periodMicroseconds = 1.0e6 * blockSize / rate;
+    state.counters["mean_us"] = 1.0e6 * totalSeconds / (double) state.iterations();
+    state.counters["worst_us"] = 1.0e6 * worstSeconds;
+    state.counters["period_us"] = periodMicroseconds;
+    state.counters["worst_of_period"] = 1.0e6 * worstSeconds / periodMicroseconds;
+    state.counters["hops"] = (double) state.iterations() * blockSize / (double) processor.engine->getHopSize();
+}
+} // namespace
+
+// Enough blocks for a few hundred hops each; the hop sets the worst block.
+BENCHMARK (processBlock)->Args ({ 48000, 512 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({ 192000, 64 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
