@@ -73,24 +73,32 @@ std::optional<FeedEntry> readFeedEntry (const juce::String& text, const juce::St
     if (juce::JSON::parse (text, json).failed())
         return std::nullopt;
 
-    juce::ValueTree feed ("UpdateCheck");
-    UpdateCheck::jsonToValueTree (json, feed);
+    auto* root = json.getDynamicObject(); // null for arrays and plain values
 
-    const auto entry = feed.getChildWithName (productKey);
-
-    if (! entry.isValid())
+    if (root == nullptr)
         return std::nullopt;
 
-    const auto* latest = entry.getPropertyPointer (platformKey);
-    const auto* notes = entry.getPropertyPointer ("releasenotes");
+    // A well-formed feed that lists nothing for us is an answer: nothing newer is out.
+    const auto entry = root->getProperty (productKey);
 
-    if (latest == nullptr || ! latest->isString() || ! isPlausibleVersion (latest->toString()))
+    if (entry.isVoid())
+        return FeedEntry {};
+
+    auto* fields = entry.getDynamicObject();
+
+    if (fields == nullptr)
         return std::nullopt;
 
-    if (notes != nullptr && ! notes->isString())
+    const auto latest = fields->getProperty (platformKey);
+    const auto notes = fields->getProperty ("releasenotes");
+
+    if (! latest.isVoid() && (! latest.isString() || ! isPlausibleVersion (latest.toString())))
         return std::nullopt;
 
-    return FeedEntry { latest->toString(), notes != nullptr ? notes->toString() : juce::String() };
+    if (! notes.isVoid() && ! notes.isString())
+        return std::nullopt;
+
+    return FeedEntry { latest.toString(), notes.toString() };
 }
 
 // atoi's reading of the leading number, saturated instead of overflowing.

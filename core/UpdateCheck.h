@@ -14,8 +14,9 @@ namespace tk::vx
 
     The feed is a JSON object with one member per product, named by the settings client's
     applicationName; the product's member holds the latest version under platformKey and the notes
-    under "releasenotes". Only a 200 answer with a well-formed entry counts as an answer; anything
-    else leaves the stored result as it was.
+    under "releasenotes". Only a 200 answer holding a JSON object counts as an answer; a feed that
+    lists nothing for the product is an answer without a version. A malformed feed (not JSON, wrong
+    types, an implausible version) is no answer and leaves the stored result as it was.
 
     Threading: message thread. checkOnline blocks the caller for the request (at most about 10 s).
 */

@@ -61,6 +61,7 @@ TEST_F (UpdateCheckOnline, AnswerIsStoredAndCompared)
         { R"({"mac": "2.8", "releasenotes": "Same"})", false, "2.8", "Same" },
         { R"({"mac": "2.7.9", "releasenotes": ""})", false, "2.7.9", "" },
         { R"({"mac": "3"})", true, "3", "" }, // no notes: the stored notes are emptied
+        { R"({"releasenotes": "Soon"})", false, "", "Soon" }, // no version for this platform
         { R"({"mac": "2.8.1", "releasenotes": "Gr\u00f6\u00dfe \u2022 \u65e5\u672c", "channels": [1, 2], "extra": {"a": {"b": 1}}})",
           true, "2.8.1", "Gr\xc3\xb6\xc3\x9f" "e \xe2\x80\xa2 \xe6\x97\xa5\xe6\x9c\xac" },
     };
@@ -86,6 +87,20 @@ TEST_F (UpdateCheckOnline, AnswerIsStoredAndCompared)
     }
 }
 
+// A well-formed feed without an entry for the product answers "nothing newer" and erases what an
+// earlier check stored.
+TEST_F (UpdateCheckOnline, FeedWithoutOurEntryErasesTheStoredResult)
+{
+    storeEarlierResult();
+    server.serve (feedPath, 200, R"({"otherplugin": {"mac": "9.0"}})");
+
+    EXPECT_FALSE (check.checkOnline());
+    EXPECT_FALSE (check.networkError);
+    EXPECT_EQ (stored ("lastversion"), "");
+    EXPECT_EQ (stored ("releasenotes"), "");
+    EXPECT_NE (stored ("lastupdatecheck"), "2001-02-03 04:05:06");
+}
+
 // Anything but a well-formed 200 answer is no answer: a network error, the stored version
 // answers, and the stored result stays as it was.
 TEST_F (UpdateCheckOnline, NoUsableAnswerKeepsTheStoredResult)
@@ -104,9 +119,7 @@ TEST_F (UpdateCheckOnline, NoUsableAnswerKeepsTheStoredResult)
         { "not JSON", 200, "<html>maintenance</html>" },
         { "truncated JSON", 200, feedWith (R"({"mac": "9.0")") },
         { "top level array", 200, "[" + feedWith (R"({"mac": "9.0"})") + "]" },
-        { "no entry", 200, R"({"otherplugin": {"mac": "9.0"}})" },
         { "entry not an object", 200, feedWith (R"("9.0")") },
-        { "no version", 200, feedWith (R"({"releasenotes": "x"})") },
         { "version a number", 200, feedWith (R"({"mac": 9.0})") },
         { "version an object", 200, feedWith (R"({"mac": {"v": "9.0"}})") },
         { "version an array", 200, feedWith (R"({"mac": ["9.0"]})") },
