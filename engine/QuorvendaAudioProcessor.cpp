@@ -95,24 +95,28 @@ void QuorvendaAudioProcessor::changeProgramName (int, const juce::String&) {}
 //==============================================================================
 void QuorvendaAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    // A host that prepares while another thread renders must not tear the engine mid-block.
-    const juce::ScopedLock lock (getCallbackLock());
+    {
+        // A host that prepares while another thread renders must not tear the engine mid-block.
+        const juce::ScopedLock lock (getCallbackLock());
 
-    // A rate that is no positive number (0, negative, NaN, infinite), or one far beyond any
-    // audio interface, keeps the previous set-up of engine and meters.
-    const auto usableRate = std::isfinite (sampleRate) && sampleRate > 0.0 && sampleRate <= highestUsableSampleRate;
-    const auto roundedRate = usableRate ? std::round (sampleRate) : 0.0;
+        // A rate that is no positive number (0, negative, NaN, infinite), or one far beyond any
+        // audio interface, keeps the previous set-up of engine and meters.
+        const auto usableRate = std::isfinite (sampleRate) && sampleRate > 0.0 && sampleRate <= highestUsableSampleRate;
+        const auto roundedRate = usableRate ? std::round (sampleRate) : 0.0;
 
-    if (usableRate)
-        engine->prepare ((int) roundedRate); // an unsupported rate keeps the previous set-up
+        if (usableRate)
+        {
+            engine->prepare ((int) roundedRate); // an unsupported rate keeps the previous set-up
+            prepareMeters (maximumExpectedSamplesPerBlock, roundedRate);
+        }
 
-    if (usableRate)
-        prepareMeters (maximumExpectedSamplesPerBlock, roundedRate);
+        if (maximumExpectedSamplesPerBlock > 0)
+            workBuffer.setSize (SpectralEngine::numOutputChannels, maximumExpectedSamplesPerBlock, false, false, true);
 
-    if (maximumExpectedSamplesPerBlock > 0)
-        workBuffer.setSize (SpectralEngine::numOutputChannels, maximumExpectedSamplesPerBlock, false, false, true);
+        resetRamps();
+    }
 
-    resetRamps();
+    // Outside the lock: the host hears of a new latency on this thread and may call back into us.
     setLatencySamples (engine->getLatencySamples());
 }
 

@@ -59,6 +59,40 @@ TEST (Processor, NewProcessorAnswersTheHost)
     EXPECT_EQ (processor.getTotalNumOutputChannels(), 5);
 }
 
+TEST (Processor, StartsWithTheDefaultPresetWhenThereIsOne)
+{
+    // Removed again whatever happens, so no other test starts from it.
+    struct RemovedAtEnd
+    {
+        ~RemovedAtEnd() { file.deleteFile(); }
+        juce::File file;
+    } preset;
+    auto& defaultPreset = preset.file;
+
+    {
+        QuorvendaAudioProcessor maker;
+        defaultPreset = juce::File (maker.getPresetFolder()).getChildFile ("Default Setting.tkp");
+        setRaw (maker, centerGain, -6.0f);
+        setRaw (maker, muteRight, 1.0f);
+        ASSERT_TRUE (maker.savePreset (defaultPreset.getFullPathName(), false));
+    }
+
+    {
+        QuorvendaAudioProcessor processor;
+        EXPECT_NEAR (raw (processor, centerGain), -6.0f, 1.0e-4f);
+        EXPECT_EQ (raw (processor, muteRight), 1.0f);
+    }
+
+    // A damaged default preset leaves the defaults.
+    ASSERT_TRUE (defaultPreset.replaceWithText ("not a preset"));
+    {
+        QuorvendaAudioProcessor processor;
+        EXPECT_EQ (raw (processor, centerGain), 0.0f);
+        EXPECT_EQ (raw (processor, muteRight), 0.0f);
+        EXPECT_EQ (processor.getLatencySamples(), 2048);
+    }
+}
+
 TEST (Processor, LatencyIsTwoHopsOfTheRate)
 {
     QuorvendaAudioProcessor processor;
