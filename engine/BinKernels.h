@@ -4,23 +4,24 @@
 
 /** Per-bin work of the centre extraction on interleaved complex spectra.
 
-    The fast entry points (applyProminence, extractCenter) pick an AVX2+FMA or an SSE2 code path
-    once, on first use, from the CPU they run on. The ...Reference functions are the plain scalar
+    The fast entry points (applyProminence, extractCenter) use an AVX2+FMA or an SSE2 code path,
+    chosen once, when the library is loaded, from the CPU it runs on. The ...Reference functions are the plain scalar
     formulas with the C library's hypotf, atan2f, fmodf and powf; tests and benchmarks compare the
     fast paths against them.
 
     Accuracy of the fast paths against the reference, for finite input:
-    - applyProminence: the gain of a bin differs by at most 2^-20 relative (16 ulp).
-    - extractCenter: every output component differs by at most 2^-18 × max(|L|, |R|) of its bin.
-      The width exponent 1/w < 1 amplifies the float rounding of the phase and level terms near
-      opposite phase or one-sided bins; this bound covers it because the centre is small there.
-    Both hold for bins whose larger magnitude lies in [2^-60, 2^62] and, through exact power-of-two
-    rescaling, up to the largest float; smaller bins underflow |.|² differently in the reference.
-    Bins with an infinite or NaN component go through the reference.
+    - applyProminence: every output bin differs by at most 2^-20 of its magnitude (16 ulp).
+    - extractCenter: every output bin differs by at most 2^-19 × max(|L|, |R|) × max(1, w) (32 ulp
+      of the larger input bin, times the width factor w when it exceeds 1: the centre is w times
+      a point computed with cancellation near opposite phase, in both).
+    These hold for bins up to the largest float. Below 2^-60 the reference's |.|² underflows
+    (or is flushed) where the fast paths' does not; they differ there by no more than that.
+    Exactly: opposite phase (R = -L) and bins present in one channel only keep a gain of 1, and
+    equal powers leave both spectra untouched.
 
-    Bins whose squared magnitudes or difference would overflow are computed on a copy scaled by
-    2^-66, which the formulas do not notice (they are scale-invariant or homogeneous), so finite
-    input never yields NaN.
+    Where |.|² or R - L would overflow, the reference works on a copy of the bin scaled by 2^-66
+    and the fast paths scale by powers of two too; the formulas do not notice (the gain is
+    scale-invariant, the centre homogeneous), so finite input never yields NaN.
 
     Threading: all functions are pure or work only on the arrays given; they allocate nothing,
     take no lock and may run on the audio thread. The one-time path choice is thread-safe.

@@ -5,25 +5,28 @@
 // linkage so the two instruction sets never share a compiled function.
 //
 // Differences from the scalar formulas, all within float rounding:
-// - Each group of bins is first scaled by a power of two that brings its largest component into
-//   [1, 4): squares and R - L can then neither underflow nor overflow, and the formulas do not
-//   notice the scaling (the gain and the width factor are scale-invariant, the centre is
-//   homogeneous). Only the test for an empty bin uses the unscaled |.|², as the formulas do.
+// - A group with a bin whose largest component lies outside [2^-50, 2^50] is first scaled by
+//   powers of two that bring each bin's largest component into [1, 4): squares and R - L can
+//   then neither underflow nor overflow, and the formulas do not notice the scaling (the gain
+//   and the width factor are scale-invariant, the centre is homogeneous). Only the test for an
+//   empty bin uses the unscaled |.|², as the formulas do.
 // - The phase difference is the argument of R × conj(L) (one atan2 in place of two and a fmod);
 //   an exact opposite phase then gives |phi| = pi and a gain of exactly 1.
 // - The nearest point of the segment uses t = -(L . D) / |D|² in place of the unit vector D / |D|.
 // - The level ratio T(f) / T(e) drops the factor h² + 1 that cancels.
-// - powf(x, y) is exp2(y × log2(x)), and hypotf is the square root of the sum of squares.
-// - Bins with an infinite or NaN component go through the scalar formulas, a whole group at once.
+// - powf(x, y) is exp2(y × log2(x)), and hypotf is the square root of the sum of squares;
+//   atan2, log2 and exp2 are polynomial fits of their own, inlined (a call per function and
+//   group would cost more than the polynomial).
+// - Bins with an infinite or NaN component go through the scalar formulas, a whole group at once
+//   (so does a group of huge bins whose sum overflows; the formulas handle those too).
 
 #include "engine/BinKernels.h"
+#include "engine/BinKernelsMath.h"
 
 namespace tk::vx::binkernels
 {
     namespace
     {
-        constexpr float lanePi = 3.1415927f;
-        constexpr float laneInversePi = 1.0f / lanePi; // pi × (1 / pi) rounds to exactly 1
         constexpr float laneSqrtTwo = 1.4142135f;
 
         template <typename Ops>
@@ -32,33 +35,47 @@ namespace tk::vx::binkernels
             using F = typename Ops::F;
 
             F lRe, lIm, rRe, rIm;       // as loaded
-            F slRe, slIm, srRe, srIm;   // scaled so the largest component lies in [1, 4)
+            F slRe, slIm, srRe, srIm;   // the same, or scaled by a power of two (see load)
             F inverseScale;
+        };
 
-            void scale() noexcept
-            {
-                const auto largest = Ops::max (Ops::max (Ops::abs (lRe), Ops::abs (lIm)),
-                                               Ops::max (Ops::abs (rRe), Ops::abs (rIm)));
-                F scaleUp;
-                Ops::powerOfTwoScales (largest, scaleUp, inverseScale);
-                slRe = Ops::mul (lRe, scaleUp);
-                slIm = Ops::mul (lIm, scaleUp);
-                srRe = Ops::mul (rRe, scaleUp);
-                srIm = Ops::mul (rIm, scaleUp);
-            }
+        enum class GroupKind
+        {
+            nonFinite, // an infinite or NaN component (or a sum that overflows): use the formulas
+            plain,     // every bin's largest component is 0 or in [2^-50, 2^50]: no scaling needed
+            scaled     // scaled so that each bin's largest component lies in [1, 4)
         };
 
         template <typename Ops>
-        [[gnu::always_inline]] inline bool loadGroup (Group<Ops>& g, const float* left, const float* right) noexcept
+        [[gnu::always_inline]] inline GroupKind load (Group<Ops>& g, const float* left, const float* right) noexcept
         {
             Ops::loadBins (left, g.lRe, g.lIm);
             Ops::loadBins (right, g.rRe, g.rIm);
 
-            if (Ops::anyNonFinite (g.lRe, g.lIm, g.rRe, g.rIm))
-                return false;
+            if (! Ops::allFinite (Ops::add (Ops::add (g.lRe, g.lIm), Ops::add (g.rRe, g.rIm))))
+                return GroupKind::nonFinite;
 
-            g.scale();
-            return true;
+            const auto largest = Ops::max (Ops::max (Ops::abs (g.lRe), Ops::abs (g.lIm)),
+                                           Ops::max (Ops::abs (g.rRe), Ops::abs (g.rIm)));
+            const auto outside = Ops::bitAndNot (Ops::equal (largest, Ops::set1 (0.0f)),
+                                                 Ops::bitOr (Ops::lessThan (largest, Ops::set1 (0x1p-50f)),
+                                                             Ops::greaterThan (largest, Ops::set1 (0x1p50f))));
+            if (! Ops::any (outside))
+            {
+                g.slRe = g.lRe;
+                g.slIm = g.lIm;
+                g.srRe = g.rRe;
+                g.srIm = g.rIm;
+                return GroupKind::plain;
+            }
+
+            typename Ops::F scaleUp;
+            Ops::powerOfTwoScales (largest, scaleUp, g.inverseScale);
+            g.slRe = Ops::mul (g.lRe, scaleUp);
+            g.slIm = Ops::mul (g.lIm, scaleUp);
+            g.srRe = Ops::mul (g.rRe, scaleUp);
+            g.srIm = Ops::mul (g.rIm, scaleUp);
+            return GroupKind::scaled;
         }
 
         template <typename Ops>
@@ -67,54 +84,31 @@ namespace tk::vx::binkernels
             return Ops::add (Ops::mul (re, re), Ops::mul (im, im));
         }
 
-        // powf (x, y) for x in [0, 1] or a positive ratio, y >= 0: x = 1 gives exactly 1, x = 0 gives 0.
-        template <typename Ops>
-        [[gnu::always_inline]] inline typename Ops::F power (typename Ops::F x, typename Ops::F y) noexcept
-        {
-            const auto one = Ops::set1 (1.0f);
-            const auto result = Ops::exp2 (Ops::mul (y, Ops::log2 (x)));
-            return Ops::select (Ops::equal (x, one), one, result);
-        }
-
-        // 1 - |phase / pi| for the argument of re + i im.
-        template <typename Ops>
-        [[gnu::always_inline]] inline typename Ops::F phaseCloseness (typename Ops::F im, typename Ops::F re) noexcept
-        {
-            const auto phase = Ops::atan2 (im, re);
-            return Ops::sub (Ops::set1 (1.0f), Ops::abs (Ops::mul (phase, Ops::set1 (laneInversePi))));
-        }
-
+        // c[0] + c[1] x + ... by Estrin's scheme: the dependency chain is three multiply-adds deep
+        // instead of n, which is what limits these kernels.
         template <typename Ops>
         struct ProminenceConstants
         {
             typename Ops::F e, oneMinusE, f, oneMinusF;
         };
 
-        template <typename Ops>
-        [[gnu::always_inline]] inline void prominenceGroup (float* left, float* right, const ProminenceConstants<Ops>& k,
-                                                            float referencePower, float prominencePower) noexcept
+        template <typename Ops, bool scaled>
+        [[gnu::always_inline]] inline void prominenceOfGroup (const Group<Ops>& g, float* left, float* right,
+                                                              const ProminenceConstants<Ops>& k) noexcept
         {
-            Group<Ops> g;
-
-            if (! loadGroup (g, left, right))
-            {
-                applyProminenceReference (reinterpret_cast<std::complex<float>*> (left),
-                                          reinterpret_cast<std::complex<float>*> (right),
-                                          Ops::width, referencePower, prominencePower);
-                return;
-            }
-
             const auto zero = Ops::set1 (0.0f);
             const auto one = Ops::set1 (1.0f);
-            const auto empty = Ops::bitOr (Ops::equal (squaredMagnitude<Ops> (g.lRe, g.lIm), zero),
-                                           Ops::equal (squaredMagnitude<Ops> (g.rRe, g.rIm), zero));
-
             const auto a = squaredMagnitude<Ops> (g.slRe, g.slIm);
             const auto d = squaredMagnitude<Ops> (g.srRe, g.srIm);
-            const auto h = Ops::div (Ops::min (a, d), Ops::max (a, d));
-            // T(f) / T(e) with T(q) = (h² + 1) q / ((1 - q) h + q); the factor h² + 1 cancels.
-            const auto ratio = Ops::div (Ops::mul (k.f, Ops::mulAdd (k.oneMinusE, h, k.e)),
-                                         Ops::mul (k.e, Ops::mulAdd (k.oneMinusF, h, k.f)));
+            const auto empty = scaled ? Ops::bitOr (Ops::equal (squaredMagnitude<Ops> (g.lRe, g.lIm), zero),
+                                                    Ops::equal (squaredMagnitude<Ops> (g.rRe, g.rIm), zero))
+                                      : Ops::bitOr (Ops::equal (a, zero), Ops::equal (d, zero));
+            // T(f) / T(e) with T(q) = (h² + 1) q / ((1 - q) h + q) and h = min (a, d) / max (a, d):
+            // the factor h² + 1 cancels, and so does max (a, d) once both terms are multiplied by it.
+            const auto lower = Ops::min (a, d);
+            const auto upper = Ops::max (a, d);
+            const auto ratio = Ops::div (Ops::mul (k.f, Ops::mulAdd (k.oneMinusE, lower, Ops::mul (k.e, upper))),
+                                         Ops::mul (k.e, Ops::mulAdd (k.oneMinusF, lower, Ops::mul (k.f, upper))));
 
             // R × conj(L); without FMA so that R = -L gives an imaginary part of exactly 0.
             const auto re = Ops::add (Ops::mul (g.srRe, g.slRe), Ops::mul (g.srIm, g.slIm));
@@ -124,6 +118,24 @@ namespace tk::vx::binkernels
             const auto gain = Ops::select (empty, one, power<Ops> (ratio, exponent));
             Ops::storeBins (left, Ops::mul (g.lRe, gain), Ops::mul (g.lIm, gain));
             Ops::storeBins (right, Ops::mul (g.rRe, gain), Ops::mul (g.rIm, gain));
+        }
+
+        template <typename Ops>
+        [[gnu::always_inline]] inline void prominenceGroup (float* left, float* right, const ProminenceConstants<Ops>& k,
+                                                            float referencePower, float prominencePower) noexcept
+        {
+            Group<Ops> g;
+
+            switch (load (g, left, right))
+            {
+                case GroupKind::plain: return prominenceOfGroup<Ops, false> (g, left, right, k);
+                case GroupKind::scaled: return prominenceOfGroup<Ops, true> (g, left, right, k);
+                case GroupKind::nonFinite: break;
+            }
+
+            applyProminenceReference (reinterpret_cast<std::complex<float>*> (left),
+                                      reinterpret_cast<std::complex<float>*> (right),
+                                      Ops::width, referencePower, prominencePower);
         }
 
         template <typename Ops>
@@ -160,21 +172,10 @@ namespace tk::vx::binkernels
             return Ops::mulAdd (power<Ops> (s, k.inverseWidth), k.oneMinusWidth, k.width);
         }
 
-        template <typename Ops, bool withWidthTerm>
-        [[gnu::always_inline]] inline void centreGroup (float* left, float* right, float* centre, const float* bandWeights,
-                          const WidthConstants<Ops>& k) noexcept
+        template <typename Ops, bool withWidthTerm, bool scaled>
+        [[gnu::always_inline]] inline void centreOfGroup (const Group<Ops>& g, float* left, float* right, float* centre,
+                                                          const float* bandWeights, const WidthConstants<Ops>& k) noexcept
         {
-            Group<Ops> g;
-
-            if (! loadGroup (g, left, right))
-            {
-                extractCenterReference (reinterpret_cast<std::complex<float>*> (left),
-                                        reinterpret_cast<std::complex<float>*> (right),
-                                        reinterpret_cast<std::complex<float>*> (centre),
-                                        bandWeights, Ops::width, k.widthFactor);
-                return;
-            }
-
             const auto zero = Ops::set1 (0.0f);
             const auto epsilon = withWidthTerm ? widthFactorOf (g, k) : k.defaultFactor;
 
@@ -199,12 +200,31 @@ namespace tk::vx::binkernels
             const auto weight = Ops::mul (Ops::loadWeights (bandWeights), epsilon);
             const auto cRe = Ops::mul (weight, nearestRe);
             const auto cIm = Ops::mul (weight, nearestIm);
-            const auto unscale = [&g] (typename Ops::F x) { return Ops::mul (x, g.inverseScale); };
+            const auto unscale = [&g] (typename Ops::F x) { return scaled ? Ops::mul (x, g.inverseScale) : x; };
 
             Ops::storeBins (left, unscale (Ops::sub (g.slRe, cRe)), unscale (Ops::sub (g.slIm, cIm)));
             Ops::storeBins (right, unscale (Ops::sub (g.srRe, cRe)), unscale (Ops::sub (g.srIm, cIm)));
             const auto sqrtTwo = Ops::set1 (laneSqrtTwo);
             Ops::storeBins (centre, unscale (Ops::mul (cRe, sqrtTwo)), unscale (Ops::mul (cIm, sqrtTwo)));
+        }
+
+        template <typename Ops, bool withWidthTerm>
+        [[gnu::always_inline]] inline void centreGroup (float* left, float* right, float* centre, const float* bandWeights,
+                                                        const WidthConstants<Ops>& k) noexcept
+        {
+            Group<Ops> g;
+
+            switch (load (g, left, right))
+            {
+                case GroupKind::plain: return centreOfGroup<Ops, withWidthTerm, false> (g, left, right, centre, bandWeights, k);
+                case GroupKind::scaled: return centreOfGroup<Ops, withWidthTerm, true> (g, left, right, centre, bandWeights, k);
+                case GroupKind::nonFinite: break;
+            }
+
+            extractCenterReference (reinterpret_cast<std::complex<float>*> (left),
+                                    reinterpret_cast<std::complex<float>*> (right),
+                                    reinterpret_cast<std::complex<float>*> (centre),
+                                    bandWeights, Ops::width, k.widthFactor);
         }
 
         // The last count % width bins go through a zero-padded copy so they take the same path.

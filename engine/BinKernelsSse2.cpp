@@ -2,7 +2,7 @@
 #include "engine/BinKernelsLanes.h"
 #include "engine/BinKernelsPaths.h"
 
-#include <sleef.h>
+#include <emmintrin.h>
 
 namespace tk::vx::binkernels
 {
@@ -29,13 +29,34 @@ namespace tk::vx::binkernels
             static F bitOr (F a, F b) noexcept { return _mm_or_ps (a, b); }
             static F select (F mask, F a, F b) noexcept { return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b)); }
 
-            static bool anyNonFinite (F a, F b, F c, F d) noexcept
+            static F lessThan (F a, F b) noexcept { return _mm_cmplt_ps (a, b); }
+            static F greaterThan (F a, F b) noexcept { return _mm_cmpgt_ps (a, b); }
+
+            // Pieces of positive normal floats and back, for log2 and exp2.
+            static F exponentOf (F x) noexcept
             {
-                const auto exponent = _mm_set1_ps (__builtin_inff());
-                const auto isSpecial = [exponent] (F x) { return _mm_cmpeq_ps (_mm_and_ps (x, exponent), exponent); };
-                return _mm_movemask_ps (_mm_or_ps (_mm_or_ps (isSpecial (a), isSpecial (b)),
-                                                   _mm_or_ps (isSpecial (c), isSpecial (d))))
-                       != 0;
+                const auto biased = _mm_srli_epi32 (_mm_castps_si128 (x), 23);
+                return _mm_cvtepi32_ps (_mm_sub_epi32 (biased, _mm_set1_epi32 (127)));
+            }
+            static F mantissaOf (F x) noexcept
+            {
+                const auto fraction = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x007fffff));
+                return _mm_castsi128_ps (_mm_or_si128 (fraction, _mm_set1_epi32 (0x3f800000)));
+            }
+            static F roundToInteger (F x) noexcept { return _mm_cvtepi32_ps (_mm_cvtps_epi32 (x)); }
+            static F powerOfTwo (F wholeExponent) noexcept
+            {
+                const auto biased = _mm_add_epi32 (_mm_cvtps_epi32 (wholeExponent), _mm_set1_epi32 (127));
+                return _mm_castsi128_ps (_mm_slli_epi32 (biased, 23));
+            }
+
+            static F bitAndNot (F a, F b) noexcept { return _mm_andnot_ps (a, b); }
+            static bool any (F mask) noexcept { return _mm_movemask_ps (mask) != 0; }
+            // x × 0 is 0 exactly when x is finite.
+            static bool allFinite (F x) noexcept
+            {
+                const auto zero = _mm_setzero_ps();
+                return _mm_movemask_ps (_mm_cmpneq_ps (_mm_mul_ps (x, zero), zero)) == 0;
             }
 
             // up × largest lies in [1, 4) for normal largest; down = 1 / up.
@@ -46,10 +67,6 @@ namespace tk::vx::binkernels
                 up = _mm_castsi128_ps (_mm_slli_epi32 (_mm_sub_epi32 (_mm_set1_epi32 (254), exponent), 23));
                 down = _mm_castsi128_ps (_mm_slli_epi32 (exponent, 23));
             }
-
-            static F atan2 (F y, F x) noexcept { return Sleef_atan2f4_u35sse2 (y, x); }
-            static F log2 (F x) noexcept { return Sleef_log2f4_u35sse2 (x); }
-            static F exp2 (F x) noexcept { return Sleef_exp2f4_u10sse2 (x); }
 
             static void loadBins (const float* bins, F& re, F& im) noexcept
             {

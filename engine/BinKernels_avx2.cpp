@@ -2,7 +2,7 @@
 #include "engine/BinKernelsLanes.h"
 #include "engine/BinKernelsPaths.h"
 
-#include <sleef.h>
+#include <immintrin.h>
 
 namespace tk::vx::binkernels
 {
@@ -38,13 +38,34 @@ namespace tk::vx::binkernels
             static F bitOr (F a, F b) noexcept { return _mm256_or_ps (a, b); }
             static F select (F mask, F a, F b) noexcept { return _mm256_blendv_ps (b, a, mask); }
 
-            static bool anyNonFinite (F a, F b, F c, F d) noexcept
+            static F lessThan (F a, F b) noexcept { return _mm256_cmp_ps (a, b, _CMP_LT_OQ); }
+            static F greaterThan (F a, F b) noexcept { return _mm256_cmp_ps (a, b, _CMP_GT_OQ); }
+
+            // Pieces of positive normal floats and back, for log2 and exp2.
+            static F exponentOf (F x) noexcept
             {
-                const auto exponent = _mm256_set1_ps (__builtin_inff());
-                const auto isSpecial = [exponent] (F x) { return _mm256_cmp_ps (_mm256_and_ps (x, exponent), exponent, _CMP_EQ_OQ); };
-                return _mm256_movemask_ps (_mm256_or_ps (_mm256_or_ps (isSpecial (a), isSpecial (b)),
-                                                         _mm256_or_ps (isSpecial (c), isSpecial (d))))
-                       != 0;
+                const auto biased = _mm256_srli_epi32 (_mm256_castps_si256 (x), 23);
+                return _mm256_cvtepi32_ps (_mm256_sub_epi32 (biased, _mm256_set1_epi32 (127)));
+            }
+            static F mantissaOf (F x) noexcept
+            {
+                const auto fraction = _mm256_and_si256 (_mm256_castps_si256 (x), _mm256_set1_epi32 (0x007fffff));
+                return _mm256_castsi256_ps (_mm256_or_si256 (fraction, _mm256_set1_epi32 (0x3f800000)));
+            }
+            static F roundToInteger (F x) noexcept { return _mm256_cvtepi32_ps (_mm256_cvtps_epi32 (x)); }
+            static F powerOfTwo (F wholeExponent) noexcept
+            {
+                const auto biased = _mm256_add_epi32 (_mm256_cvtps_epi32 (wholeExponent), _mm256_set1_epi32 (127));
+                return _mm256_castsi256_ps (_mm256_slli_epi32 (biased, 23));
+            }
+
+            static F bitAndNot (F a, F b) noexcept { return _mm256_andnot_ps (a, b); }
+            static bool any (F mask) noexcept { return _mm256_movemask_ps (mask) != 0; }
+            // x × 0 is 0 exactly when x is finite.
+            static bool allFinite (F x) noexcept
+            {
+                const auto zero = _mm256_setzero_ps();
+                return _mm256_movemask_ps (_mm256_cmp_ps (_mm256_mul_ps (x, zero), zero, _CMP_NEQ_UQ)) == 0;
             }
 
             // up × largest lies in [1, 4) for normal largest; down = 1 / up.
@@ -55,10 +76,6 @@ namespace tk::vx::binkernels
                 up = _mm256_castsi256_ps (_mm256_slli_epi32 (_mm256_sub_epi32 (_mm256_set1_epi32 (254), exponent), 23));
                 down = _mm256_castsi256_ps (_mm256_slli_epi32 (exponent, 23));
             }
-
-            static F atan2 (F y, F x) noexcept { return Sleef_atan2f8_u35avx2 (y, x); }
-            static F log2 (F x) noexcept { return Sleef_log2f8_u35avx2 (x); }
-            static F exp2 (F x) noexcept { return Sleef_exp2f8_u10avx2 (x); }
 
             static void loadBins (const float* bins, F& re, F& im) noexcept
             {
