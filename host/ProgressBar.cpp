@@ -20,8 +20,15 @@ ProgressBar::ProgressBar (std::ostream& s, bool shouldShow)
 
 ProgressBar::~ProgressBar()
 {
+    finish();
+}
+
+void ProgressBar::finish()
+{
     if (enabled && shownPercent >= 0)
         stream << '\n' << std::flush;
+
+    enabled = false;
 }
 
 void ProgressBar::update (double fraction)

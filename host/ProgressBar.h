@@ -14,6 +14,9 @@ public:
 
     void update (double fraction);
 
+    /** Ends the bar's line, so what is printed next starts on a line of its own. */
+    void finish();
+
     /** True when standard error is a terminal, where a bar that redraws itself reads well. */
     static bool standardErrorIsTerminal();
 

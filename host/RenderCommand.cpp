@@ -120,6 +120,7 @@ int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std
     job.progress = [&progressBar] (double fraction) { progressBar.update (fraction); };
 
     const auto result = renderToFiles (processor, *input, job);
+    progressBar.finish();
 
     if (! result.ok)
         return fail (result.error, exitFailure);
