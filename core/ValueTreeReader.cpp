@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace tk::vx
 {
@@ -21,51 +23,6 @@ enum VarMarker : uint8_t
     markerBinary = 8
 };
 
-/** Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. JUCE decodes other
-    bytes into different characters, and then writes a name back with a length that no longer
-    matches its bytes, leaving the next save unreadable.
-*/
-bool isUtf8 (const uint8_t* text, const uint8_t* textEnd) noexcept
-{
-    while (text < textEnd)
-    {
-        const auto lead = *text++;
-
-        if (lead < 0x80)
-            continue;
-
-        int numContinuations = 0;
-        uint8_t secondMin = 0x80, secondMax = 0xbf;
-
-        if (lead >= 0xc2 && lead <= 0xdf)
-            numContinuations = 1;
-        else if (lead >= 0xe0 && lead <= 0xef)
-            numContinuations = 2;
-        else if (lead >= 0xf0 && lead <= 0xf4)
-            numContinuations = 3;
-        else
-            return false;
-
-        if (lead == 0xe0)
-            secondMin = 0xa0; // overlong
-        else if (lead == 0xed)
-            secondMax = 0x9f; // surrogates
-        else if (lead == 0xf0)
-            secondMin = 0x90; // overlong
-        else if (lead == 0xf4)
-            secondMax = 0x8f; // above U+10FFFF
-
-        if (textEnd - text < numContinuations || *text < secondMin || *text > secondMax)
-            return false;
-
-        for (int i = 0; i < numContinuations; ++i)
-            if ((*text++ & 0xc0) != 0x80)
-                return false;
-    }
-
-    return true;
-}
-
 // Smallest encodings, used to refuse counts the remaining bytes cannot hold before looping.
 constexpr size_t minPropertyBytes = 3; // one-character name with terminator, void value
 constexpr size_t minTreeBytes = 4;     // one-character type with terminator, two zero counts
@@ -81,7 +38,7 @@ public:
 
     size_t bytesRead() const noexcept { return static_cast<size_t> (position - start); }
 
-    bool isWellFormedTree (int level) noexcept
+    bool isWellFormedTree (int level)
     {
         if (level > maxValueTreeNestingLevels || ! takeEntry() || ! skipNonEmptyString())
             return false;
@@ -91,9 +48,27 @@ public:
         if (! readCount (numProperties, minPropertyBytes))
             return false;
 
+        std::vector<std::string_view> names;
+        names.reserve (numProperties);
+
         for (uint32_t i = 0; i < numProperties; ++i)
-            if (! takeEntry() || ! skipNonEmptyString() || ! isWellFormedVar (level))
+        {
+            const auto* name = reinterpret_cast<const char*> (position);
+
+            if (! takeEntry() || ! skipNonEmptyString())
                 return false;
+
+            names.emplace_back (name, static_cast<size_t> (reinterpret_cast<const char*> (position) - name));
+
+            if (! isWellFormedVar (level))
+                return false;
+        }
+
+        // JUCE keeps one of two same-named properties, comparing the values on the way.
+        std::sort (names.begin(), names.end());
+
+        if (std::adjacent_find (names.begin(), names.end()) != names.end())
+            return false;
 
         uint32_t numChildren = 0;
 
@@ -153,7 +128,7 @@ private:
 
         while (position < end)
             if (*position++ == 0)
-                return position - text > 1 && isUtf8 (text, position - 1);
+                return position - text > 1 && isStrictUtf8 (text, static_cast<size_t> (position - 1 - text));
 
         return false;
     }
@@ -167,7 +142,7 @@ private:
         const auto* text = position;
         position += numBytes;
         const auto* terminator = std::find (text, position, uint8_t { 0 });
-        return isUtf8 (text, terminator);
+        return isStrictUtf8 (text, static_cast<size_t> (terminator - text));
     }
 
     bool isWellFormedVar (int ownerLevel) noexcept
@@ -225,7 +200,54 @@ private:
 
 } // namespace
 
-size_t wellFormedValueTreeSize (const void* data, size_t numBytes) noexcept
+bool isStrictUtf8 (const void* data, size_t numBytes) noexcept
+{
+    if (numBytes == 0)
+        return true;
+
+    const auto* text = static_cast<const uint8_t*> (data);
+    const auto* const textEnd = text + numBytes;
+
+    while (text < textEnd)
+    {
+        const auto lead = *text++;
+
+        if (lead < 0x80)
+            continue;
+
+        int numContinuations = 0;
+        uint8_t secondMin = 0x80, secondMax = 0xbf;
+
+        if (lead >= 0xc2 && lead <= 0xdf)
+            numContinuations = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            numContinuations = 2;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            numContinuations = 3;
+        else
+            return false;
+
+        if (lead == 0xe0)
+            secondMin = 0xa0; // overlong
+        else if (lead == 0xed)
+            secondMax = 0x9f; // surrogates
+        else if (lead == 0xf0)
+            secondMin = 0x90; // overlong
+        else if (lead == 0xf4)
+            secondMax = 0x8f; // above U+10FFFF
+
+        if (textEnd - text < numContinuations || *text < secondMin || *text > secondMax)
+            return false;
+
+        for (int i = 0; i < numContinuations; ++i)
+            if ((*text++ & 0xc0) != 0x80)
+                return false;
+    }
+
+    return true;
+}
+
+size_t wellFormedValueTreeSize (const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes == 0)
         return 0;

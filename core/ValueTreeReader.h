@@ -32,7 +32,9 @@ constexpr int maxValueTreeEntries = 8192;
     - an empty type name (the root's empty type is JUCE's own encoding of an invalid tree),
       an empty property name;
     - text that is not strict UTF-8 (type and property names, string values up to their first
-      zero byte): JUCE would write such a name back with a wrong length, corrupting the next save;
+      zero byte): JUCE's string code steps over a truncated sequence past the end of the text,
+      and writes such a name back with a wrong length, corrupting the next save;
+    - a property name that appears twice in one tree (JUCE's writer never repeats one);
     - a value whose size field disagrees with its content (int 4, int64 and double 8, bool 0
       bytes after the marker, an array exactly its elements);
     - nesting deeper than maxValueTreeNestingLevels;
@@ -48,6 +50,12 @@ juce::ValueTree readValueTreeChecked (const void* data, size_t numBytes);
 /** The number of bytes that the well-formed tree at the start of the data spans (trailing
     bytes not counted), or 0 when readValueTreeChecked would refuse the data.
 */
-size_t wellFormedValueTreeSize (const void* data, size_t numBytes) noexcept;
+size_t wellFormedValueTreeSize (const void* data, size_t numBytes);
+
+/** True when the bytes are strict UTF-8: no overlong forms, no surrogates, nothing above
+    U+10FFFF, no truncated sequence. The rule readValueTreeChecked applies to text; check other
+    outside text with it before it becomes a juce::String.
+*/
+bool isStrictUtf8 (const void* data, size_t numBytes) noexcept;
 
 } // namespace tk::vx

@@ -235,6 +235,8 @@ inline std::vector<CorruptedSample> corruptedSamples()
         { "count above INT_MAX", TreeBytes().text ("T").count (0).raw ({ 4, 0, 0, 0, 0 }).block(),
           TreeBytes().text ("T").count (0).raw ({ 4, 0, 0, 0, 0x80 }).block() },
         { "empty property name", withPropertyName ("p"), withPropertyName ("") },
+        { "repeated property name", TreeBytes().text ("T").count (2).text ("p").count (0).text ("q").count (0).count (0).block(),
+          TreeBytes().text ("T").count (2).text ("p").count (0).text ("p").count (0).count (0).block() },
         { "empty child type", withChildType ("C"), withChildType ("") },
         { "overlong character in a property name", withPropertyName ("a\xc3\xa9"), withPropertyName ("a\xc1\xa9") },
         { "encoded zero in a property name", withPropertyName ("id"), withPropertyName ("id\xc0\x80") },

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace tk::vx;
 using namespace tk::vx::testing;
 
@@ -65,9 +67,6 @@ TEST (ValueTreeReader, ReadsUnusualButWellFormedDataAsJuceDoes)
         { "undefined and unknown markers read as void",
           TreeBytes().text ("T").count (3).text ("u").raw ({ 1, 1, 9 }).text ("x").raw ({ 1, 3, 200, 1, 2 }).text ("after").value (7).count (0).block(),
           juce::ValueTree ("T", { { "u", juce::var() }, { "x", juce::var() }, { "after", 7 } }) },
-        { "a repeated property name keeps the last value",
-          TreeBytes().text ("T").count (2).text ("p").value (1).text ("p").value ("two").count (0).block(),
-          juce::ValueTree ("T", { { "p", "two" } }) },
         { "counts and sizes in more bytes than needed",
           TreeBytes().text ("T").raw ({ 4, 1, 0, 0, 0 }).text ("p").raw ({ 2, 5, 0, 1, 9, 0, 0, 0 }).raw ({ 3, 0, 0, 0 }).block(),
           juce::ValueTree ("T", { { "p", 9 } }) },
@@ -130,4 +129,19 @@ TEST (ValueTreeReader, RefusesEveryTruncation)
 
         EXPECT_TRUE (acceptedLengths.empty()) << "first accepted length " << acceptedLengths.front();
     }
+}
+
+TEST (ValueTreeReader, TakesOnlyStrictUtf8)
+{
+    const char* accepted[] = { "", "plain", "\xc2\x80", "\xdf\xbf", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xee\x80\x80",
+                               "\xef\xbf\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf" };
+    const char* refused[] = { "\x80", "\xbf", "\xc0\x80", "\xc1\xbf", "\xc3", "\xc3" "A", "\xe0\x9f\xbf", "\xe2\x9c",
+                              "\xed\xa0\x80", "\xed\xbf\xbf", "\xf0\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
+                              "\xf8\x88\x80\x80\x80", "\xff" };
+
+    for (const auto* text : accepted)
+        EXPECT_TRUE (isStrictUtf8 (text, std::strlen (text))) << juce::String::toHexString (text, (int) std::strlen (text));
+
+    for (const auto* text : refused)
+        EXPECT_FALSE (isStrictUtf8 (text, std::strlen (text))) << juce::String::toHexString (text, (int) std::strlen (text));
 }
