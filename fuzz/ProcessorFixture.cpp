@@ -15,16 +15,31 @@ void pauseMilliseconds (int) {}
 
 namespace tk::vx::fuzz
 {
+namespace
+{
+struct Fixture
+{
+    // Opens the settings file now: JUCE's leak counters, made at an object's first creation,
+    // must outlive this fixture, which is destroyed at exit.
+    Fixture() { processor.getPresetFolder(); }
+
+    struct TemporaryHome
+    {
+        TemporaryHome() { redirectHomeToTemporaryFolder(); }
+    };
+
+    // In this order: the home moves before the processor looks anything up, and the
+    // processor goes before JUCE shuts down.
+    TemporaryHome home;
+    juce::ScopedJuceInitialiser_GUI juce;
+    test::TestProcessor processor;
+};
+} // namespace
+
 test::TestProcessor& fuzzedProcessor()
 {
-    static auto* processor = []
-    {
-        redirectHomeToTemporaryFolder();
-        new juce::ScopedJuceInitialiser_GUI();
-        return new test::TestProcessor();
-    }();
-
-    return *processor;
+    static Fixture fixture;
+    return fixture.processor;
 }
 
 juce::MemoryBlock savedState (test::TestProcessor& processor)

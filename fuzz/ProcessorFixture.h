@@ -8,8 +8,8 @@
 
 namespace tk::vx::fuzz
 {
-/** Created at the first call and deliberately never destroyed: a fuzz process ends with
-    exit(), and the processor must not outlive the JUCE singletons it uses.
+/** Created at the first call, in a temporary home; destroyed, with JUCE's message manager,
+    when the process exits.
 */
 test::TestProcessor& fuzzedProcessor();
 
