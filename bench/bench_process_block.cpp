@@ -70,6 +70,14 @@ void processBlock (benchmark::State& state)
     int position = 0, block = 0;
     double worstSeconds = 0.0, totalSeconds = 0.0;
 
+    // A second of audio first: every buffer touched, the meters' rings full, as in a running host.
+    for (int i = 0; i < inputLength / blockSize; ++i)
+    {
+        for (int c = 0; c < 2; ++c)
+            host.copyFrom (c, 0, input, c, i * blockSize, blockSize);
+        processor.processBlock (host, midi);
+    }
+
     for (auto _ : state)
     {
         for (int c = 0; c < 2; ++c)

@@ -57,7 +57,7 @@ FloatWavWriter::FloatWavWriter (const juce::File& targetFile, int numChannels, d
     writer.reset (wav.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels, 32, {}, 0));
 
     if (writer != nullptr)
-        stream.release(); // the writer owns it now
+        (void) stream.release(); // the writer owns it now
 }
 
 bool FloatWavWriter::write (const float* const* channels, int numSamples)

@@ -7,7 +7,7 @@ namespace tk::vx::quorvenda::render
 {
 namespace
 {
-constexpr juce::int64 largestStateFileBytes = 16 * 1024 * 1024;
+constexpr juce::int64 largestStateFileBytes = juce::int64 { 16 } * 1024 * 1024;
 
 /** The same data the processor accepts from a host: its own state tree, or an older XML block. */
 bool isAcceptableState (const juce::MemoryBlock& data, const juce::String& productName)
