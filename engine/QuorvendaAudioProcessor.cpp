@@ -9,7 +9,6 @@ namespace tk::vx::quorvenda
 {
 namespace
 {
-constexpr int linkParameterIndex = 10;
 constexpr int constructorBlockSize = 1024;
 constexpr double constructorSampleRate = 48000.0;
 constexpr double highestUsableSampleRate = 1536000.0;
@@ -60,21 +59,8 @@ QuorvendaAudioProcessor::~QuorvendaAudioProcessor() = default;
 
 void QuorvendaAudioProcessor::cacheAudioParameters()
 {
-    const auto at = [this] (int index) { return parameters.getRawParameterValue (parameterIDs[index]); };
-
-    audioParameters.prominence = at (0);
-    audioParameters.levelTrim = at (1);
-    audioParameters.width = at (2);
-    audioParameters.bandpassLow = at (3);
-    audioParameters.bandpassLowSlope = at (4);
-    audioParameters.bandpassHigh = at (5);
-    audioParameters.bandpassHighSlope = at (6);
-    audioParameters.muteLeft = at (7);
-    audioParameters.muteCenter = at (8);
-    audioParameters.muteRight = at (9);
-    audioParameters.leftGain = at (11);
-    audioParameters.centerGain = at (12);
-    audioParameters.rightGain = at (13);
+    for (int index = 0; index < numParameters; ++index)
+        parameterValues[(size_t) index] = parameters.getRawParameterValue (parameterIDs[index]);
 }
 
 //==============================================================================
@@ -181,10 +167,10 @@ bool QuorvendaAudioProcessor::loadLegacyState (const juce::XmlElement* xml)
 
 void QuorvendaAudioProcessor::stateApplied (juce::ValueTree)
 {
-    const auto& id = parameterIDs[linkParameterIndex];
+    const auto& id = parameterIDs[linkIndex];
     auto child = parameters.state.getChildWithProperty ("id", id);
     const auto current = parameters.getRawParameterValue (id)->load();
 
-    linkMutes.referTo (child, "value", &undoManager, std::isfinite (current) ? (int) current : (int) defaultValues[linkParameterIndex]);
+    linkMutes.referTo (child, "value", &undoManager, std::isfinite (current) ? (int) current : (int) defaultValues[linkIndex]);
 }
 } // namespace tk::vx::quorvenda

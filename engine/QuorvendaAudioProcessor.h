@@ -41,6 +41,25 @@ public:
     QuorvendaAudioProcessor();
     ~QuorvendaAudioProcessor() override;
 
+    /** Parameter indices, in the parameter table's order. */
+    enum ParameterIndex
+    {
+        prominenceIndex,
+        levelTrimIndex,
+        widthIndex,
+        bandpassLowIndex,
+        bandpassLowSlopeIndex,
+        bandpassHighIndex,
+        bandpassHighSlopeIndex,
+        muteLeftIndex,
+        muteCenterIndex,
+        muteRightIndex,
+        linkIndex, // read by the linked edits, never by the audio path
+        leftGainIndex,
+        centerGainIndex,
+        rightGainIndex
+    };
+
     //==============================================================================
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
@@ -107,31 +126,13 @@ public:
     std::unique_ptr<SpectralEngine> engine;
 
 private:
-    /** The 13 parameters the audio path reads, cached once so a block never looks them up. */
-    struct AudioParameters
-    {
-        std::atomic<float>* levelTrim = nullptr;
-        std::atomic<float>* prominence = nullptr;
-        std::atomic<float>* width = nullptr;
-        std::atomic<float>* bandpassLow = nullptr;
-        std::atomic<float>* bandpassLowSlope = nullptr;
-        std::atomic<float>* bandpassHigh = nullptr;
-        std::atomic<float>* bandpassHighSlope = nullptr;
-        std::atomic<float>* muteLeft = nullptr;
-        std::atomic<float>* muteCenter = nullptr;
-        std::atomic<float>* muteRight = nullptr;
-        std::atomic<float>* leftGain = nullptr;
-        std::atomic<float>* centerGain = nullptr;
-        std::atomic<float>* rightGain = nullptr;
-    };
-
     static BusesProperties productBuses();
     void cacheAudioParameters();
     void prepareMeters (int blockSize, double sampleRate);
     void resetRamps() noexcept;
 
     // Block processing.
-    float readParameter (const std::atomic<float>* parameter, int index) const noexcept;
+    float readParameter (ParameterIndex index) const noexcept;
     SpectralEngine::BlockSettings readEngineSettings (bool bypass) const noexcept;
     void updateMeters (int numSamples, bool bypass) noexcept;
     void routeToHost (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
@@ -139,7 +140,8 @@ private:
     // Linked edits.
     juce::AudioProcessorParameter* parameterAt (int index) const;
 
-    AudioParameters audioParameters;
+    /** Every parameter's value, cached once so a block never looks one up by name. */
+    std::array<std::atomic<float>*, numParameters> parameterValues {};
 
     /** Six channels (left, right, centre, then the same with their mutes), sized in prepareToPlay. */
     juce::AudioBuffer<float> workBuffer;

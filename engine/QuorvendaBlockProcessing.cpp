@@ -98,29 +98,28 @@ void QuorvendaAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& bu
     processInternal (buffer, true);
 }
 
-float QuorvendaAudioProcessor::readParameter (const std::atomic<float>* parameter, int index) const noexcept
+float QuorvendaAudioProcessor::readParameter (ParameterIndex index) const noexcept
 {
     // Whatever reached the parameter (automation, a restored state), a non-finite value plays
     // as the parameter's default.
-    const auto value = parameter->load (std::memory_order_relaxed);
+    const auto value = parameterValues[(size_t) index]->load (std::memory_order_relaxed);
     return std::isfinite (value) ? value : defaultValues.getUnchecked (index);
 }
 
 SpectralEngine::BlockSettings QuorvendaAudioProcessor::readEngineSettings (bool bypass) const noexcept
 {
-    const auto& p = audioParameters;
     SpectralEngine::BlockSettings settings;
 
-    const auto prominenceDb = bypass ? 0.0f : readParameter (p.prominence, 0);
-    const auto width = readParameter (p.width, 2);
-    settings.bandpass = { readParameter (p.bandpassLow, 3), readParameter (p.bandpassLowSlope, 4),
-                          readParameter (p.bandpassHigh, 5), readParameter (p.bandpassHighSlope, 6) };
+    const auto prominenceDb = bypass ? 0.0f : readParameter (prominenceIndex);
+    const auto width = readParameter (widthIndex);
+    settings.bandpass = { readParameter (bandpassLowIndex), readParameter (bandpassLowSlopeIndex),
+                          readParameter (bandpassHighIndex), readParameter (bandpassHighSlopeIndex) };
 
     if (! bypass)
     {
-        settings.muteLeft = readParameter (p.muteLeft, 7) >= 0.5f;
-        settings.muteCenter = readParameter (p.muteCenter, 8) >= 0.5f;
-        settings.muteRight = readParameter (p.muteRight, 9) >= 0.5f;
+        settings.muteLeft = readParameter (muteLeftIndex) >= 0.5f;
+        settings.muteCenter = readParameter (muteCenterIndex) >= 0.5f;
+        settings.muteRight = readParameter (muteRightIndex) >= 0.5f;
     }
 
     settings.bypass = bypass;
@@ -137,13 +136,12 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
 
     const auto numSamples = buffer.getNumSamples();
     const auto bypass = bypassed || isSoftBypassed();
-    const auto& p = audioParameters;
 
-    levelTrimRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.levelTrim, 1));
+    levelTrimRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (levelTrimIndex));
     engine->setBlockSettings (readEngineSettings (bypass));
-    leftGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.leftGain, 11));
-    centerGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.centerGain, 12));
-    rightGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (p.rightGain, 13));
+    leftGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (leftGainIndex));
+    centerGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (centerGainIndex));
+    rightGainRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (rightGainIndex));
 
     RampRun trim (levelTrimRamp, numSamples), left (leftGainRamp, numSamples),
         centre (centerGainRamp, numSamples), right (rightGainRamp, numSamples);

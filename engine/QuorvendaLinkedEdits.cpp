@@ -7,13 +7,10 @@ namespace tk::vx::quorvenda
 {
 namespace
 {
-constexpr int muteLeftIndex = 7;
-constexpr int muteRightIndex = 9;
-constexpr int leftGainIndex = 11;
-constexpr int rightGainIndex = 13;
+using Index = QuorvendaAudioProcessor;
 
-bool isMute (int index) noexcept { return index == muteLeftIndex || index == muteRightIndex; }
-bool isSideGain (int index) noexcept { return index == leftGainIndex || index == rightGainIndex; }
+bool isMute (int index) noexcept { return index == Index::muteLeftIndex || index == Index::muteRightIndex; }
+bool isSideGain (int index) noexcept { return index == Index::leftGainIndex || index == Index::rightGainIndex; }
 
 float normalisedLegalValue (const juce::NormalisableRange<float>& range, float raw)
 {
