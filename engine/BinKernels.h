@@ -11,9 +11,10 @@
 
     Accuracy of the fast paths against the reference, for finite input:
     - applyProminence: every output bin differs by at most 2^-20 of its magnitude (16 ulp).
-    - extractCenter: every output bin differs by at most 2^-19 × max(|L|, |R|) × max(1, w) (32 ulp
-      of the larger input bin, times the width factor w when it exceeds 1: the centre is w times
-      a point computed with cancellation near opposite phase, in both).
+    - extractCenter: every output bin differs by at most 2^-19 × max(|L|, |R|) × max(w, 1/w):
+      32 ulp of the larger input bin, times what the width term makes of rounding in both (the
+      centre is up to w times a point computed with cancellation near opposite phase, and the
+      exponent 1/w magnifies the rounding of the phase and level terms).
     These hold for bins up to the largest float. Below 2^-60 the reference's |.|² underflows
     (or is flushed) where the fast paths' does not; they differ there by no more than that.
     Exactly: opposite phase (R = -L) and bins present in one channel only keep a gain of 1, and

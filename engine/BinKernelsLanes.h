@@ -13,7 +13,8 @@
 // - The phase difference is the argument of R × conj(L) (one atan2 in place of two and a fmod);
 //   an exact opposite phase then gives |phi| = pi and a gain of exactly 1.
 // - The nearest point of the segment uses t = -(L . D) / |D|² in place of the unit vector D / |D|.
-// - The level ratio T(f) / T(e) drops the factor h² + 1 that cancels.
+// - The level ratio T(f) / T(e) drops the factors h² + 1 and max(a, d) that cancel, which
+//   leaves one division.
 // - powf(x, y) is exp2(y × log2(x)), and hypotf is the square root of the sum of squares;
 //   atan2, log2 and exp2 are polynomial fits of their own, inlined (a call per function and
 //   group would cost more than the polynomial).
@@ -84,8 +85,6 @@ namespace tk::vx::binkernels
             return Ops::add (Ops::mul (re, re), Ops::mul (im, im));
         }
 
-        // c[0] + c[1] x + ... by Estrin's scheme: the dependency chain is three multiply-adds deep
-        // instead of n, which is what limits these kernels.
         template <typename Ops>
         struct ProminenceConstants
         {

@@ -13,6 +13,8 @@ namespace tk::vx::binkernels
         constexpr float lanePi = 3.1415927f;
         constexpr float laneInversePi = 1.0f / lanePi; // pi × (1 / pi) rounds to exactly 1
 
+        // c[0] + c[1] x + ... by Estrin's scheme: the dependency chain is three multiply-adds deep
+        // instead of n - 1, and chains of dependent operations are what limits these kernels.
         template <typename Ops, size_t n>
         [[gnu::always_inline]] inline typename Ops::F polynomial (typename Ops::F x, const float (&c)[n]) noexcept
         {
@@ -46,8 +48,9 @@ namespace tk::vx::binkernels
             return Ops::select (Ops::lessThan (x, zero), Ops::sub (Ops::set1 (lanePi), angle), angle);
         }
 
-        // log2 of a positive normal x: ln (1 + f) = f - f²/2 + f³ P(f) for the mantissa 1 + f in
-        // [sqrt(1/2), sqrt(2)) (relative error 2^-27.4), plus the exponent.
+        // log2 of a positive normal x, within 1 ulp (2^-23 absolute below 1): ln (1 + f) =
+        // f - f²/2 + f³ P(f) for the mantissa 1 + f in [sqrt(1/2), sqrt(2)) (relative error
+        // 2^-27.4), plus the exponent.
         template <typename Ops>
         [[gnu::always_inline]] inline typename Ops::F log2Positive (typename Ops::F x) noexcept
         {
@@ -65,8 +68,8 @@ namespace tk::vx::binkernels
             return Ops::mulAdd (Ops::add (f, tail), Ops::set1 (1.44269504f), exponent);
         }
 
-        // 2^t: 2^f = 1 + f P(f) for the fraction f in [-1/2, 1/2] (relative error 2^-28.9) times 2^n;
-        // results below 2^-126 are 0, and 2^0 is exactly 1.
+        // 2^t within 2 ulp: 2^f = 1 + f P(f) for the fraction f in [-1/2, 1/2] (relative error
+        // 2^-28.9) times 2^n; results below 2^-126 are 0, and 2^0 is exactly 1.
         template <typename Ops>
         [[gnu::always_inline]] inline typename Ops::F exp2 (typename Ops::F t) noexcept
         {

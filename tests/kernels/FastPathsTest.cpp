@@ -20,12 +20,13 @@ namespace
     constexpr float referencePower = 0.49999997f;
     // Prominence powers g² of the settings -9, -6, -3, 3, 6 and 9 dB.
     const float prominencePowers[] = { 0.06289646f, 0.12499999f, 0.25f, 1.0f, 1.9999999f, 3.9718731f };
-    // Width factors of the widths 0 (skipped term), -100, -50, 50, 100, and 0 (no centre).
-    const float widthFactors[] = { 1.0f, 0.375f, 0.6875f, 3.7350814f, 9.5136614f, 0.0f };
+    // Width factors of the widths 0 (skipped term), -100, -50, 50, 100, then 0 (no centre) and
+    // 0.05, below what the width parameter gives, where powf (s, 1 / w) underflows.
+    const float widthFactors[] = { 1.0f, 0.375f, 0.6875f, 3.7350814f, 9.5136614f, 0.0f, 0.05f };
 
     // The stated accuracy of the fast paths.
     constexpr double gainBound = 0x1p-20;   // relative, on every bin's gain
-    constexpr double centreBound = 0x1p-19; // times max(|L|, |R|) × max(1, w), on every output
+    constexpr double centreBound = 0x1p-19; // times max(|L|, |R|) × max(w, 1 / w), on every output
 
     double magnitude (Bin x) { return std::abs (std::complex<double> (x)); }
     double distance (Bin x, Bin y) { return std::abs (std::complex<double> (x) - std::complex<double> (y)); }
@@ -157,12 +158,13 @@ namespace
         auto refL = in.left, refR = in.right, fastL = in.left, fastR = in.right;
         const int count = static_cast<int> (in.left.size());
         Spectrum refC (in.left.size()), fastC (in.left.size(), Bin (7.0f, 7.0f));
+        const double widthAmplification = width == 0.0f ? 1.0 : std::max (width, 1.0f / width);
         bk::extractCenterReference (refL.data(), refR.data(), refC.data(), in.weights.data(), count, width);
         path.extractCenter (fastL.data(), fastR.data(), fastC.data(), in.weights.data(), count, width);
 
         for (size_t k = 0; k < in.left.size(); ++k)
         {
-            const auto bound = centreBound * std::max (1.0f, width) * std::max (magnitude (in.left[k]), magnitude (in.right[k])) + slack;
+            const auto bound = centreBound * widthAmplification * std::max (magnitude (in.left[k]), magnitude (in.right[k])) + slack;
             if (auto r = withinBound ("left", k, refL[k], fastL[k], bound); ! r)
                 return r;
             if (auto r = withinBound ("right", k, refR[k], fastR[k], bound); ! r)
