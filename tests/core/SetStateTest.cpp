@@ -22,6 +22,23 @@ std::vector<std::string> from (const std::vector<std::string>& events, const std
 {
     return { std::find (events.begin(), events.end(), first), events.end() };
 }
+
+/** An edited processor whose product hook and listener callbacks land in one log. */
+struct ObservedProcessor
+{
+    ObservedProcessor()
+    {
+        edit (processor, width, 10.0f);
+        processor.addListener (&listener);
+        processor.onStateApplied = [this] { events.push_back ("applied"); };
+    }
+
+    ~ObservedProcessor() { processor.removeListener (&listener); }
+
+    TestProcessor processor;
+    std::vector<std::string> events;
+    RecordingListener listener { events };
+};
 } // namespace
 
 TEST (SetState, NotifiesInOrderAndAddsSoftBypassOnlyWhenMissing)
@@ -42,32 +59,24 @@ TEST (SetState, NotifiesInOrderAndAddsSoftBypassOnlyWhenMissing)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        TestProcessor processor;
-        edit (processor, width, 10.0f);
-        std::vector<std::string> events;
-        RecordingListener listener (events);
-        processor.addListener (&listener);
-        processor.onStateApplied = [&] { events.push_back ("applied"); };
+        ObservedProcessor observed;
+        auto& processor = observed.processor;
 
         processor.setState (fullState (processor, c.treeHasSoftBypass), true, true);
 
-        EXPECT_EQ (events, c.expected);
+        EXPECT_EQ (observed.events, c.expected);
         EXPECT_EQ (processor.abIndicator, c.expectedIndicator);
         EXPECT_EQ (processor.abSlot.hasProperty ("soft_bypass"), c.treeHasSoftBypass);
         EXPECT_TRUE (processor.parameters.state.hasProperty ("soft_bypass"));
         EXPECT_FALSE (processor.undoManager.canUndo());
-        processor.removeListener (&listener);
     }
 }
 
 TEST (SetState, TakesTheTreeItselfAndFillsMissingParameters)
 {
-    TestProcessor processor;
-    edit (processor, width, 10.0f);
-    std::vector<std::string> events;
-    RecordingListener listener (events);
-    processor.addListener (&listener);
-    processor.onStateApplied = [&] { events.push_back ("applied"); };
+    ObservedProcessor observed;
+    auto& processor = observed.processor;
+    const auto& events = observed.events;
 
     juce::ValueTree empty ("Quorvenda");
     processor.setState (empty, false, true);
@@ -79,7 +88,6 @@ TEST (SetState, TakesTheTreeItselfAndFillsMissingParameters)
     EXPECT_EQ (events.front(), "flags");
     EXPECT_EQ (from (events, "applied"), (std::vector<std::string> { "applied", "replaced", "flags" }));
     EXPECT_FALSE (processor.undoManager.canUndo());
-    processor.removeListener (&listener);
 }
 
 TEST (SetState, ListenersMayRemoveThemselvesOrOthersWhileCalled)
