@@ -2,7 +2,8 @@
 // period. Blocks that complete a hop carry its cost, so besides the mean the worst block counts:
 // that is what must fit in the period (at 192 kHz with blocks of 64, 333 us). The per-block
 // figures are the thread's own CPU time, so a busy machine preempting the thread does not count
-// as the processor's cost; the benchmark's own Time column is wall-clock.
+// as the processor's cost; the benchmark's own Time column is wall-clock. On a shared machine a
+// rare block can still be slowed from outside, so the 99.9th percentile is given beside the worst.
 #include "engine/QuorvendaAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <random>
+#include <vector>
 #include <time.h>
 
 namespace
@@ -69,6 +71,8 @@ void processBlock (benchmark::State& state)
     auto* leftGain = processor.parameters.getParameter ("Left Gain");
     int position = 0, block = 0;
     double worstSeconds = 0.0, totalSeconds = 0.0;
+    std::vector<double> blockSeconds;
+    blockSeconds.reserve ((size_t) state.max_iterations);
 
     // A second of audio first: every buffer touched, the meters' rings full, as in a running host.
     for (int i = 0; i < inputLength / blockSize; ++i)
@@ -96,12 +100,16 @@ void processBlock (benchmark::State& state)
         state.SetIterationTime (elapsed.count());
         worstSeconds = std::max (worstSeconds, cpu);
         totalSeconds += cpu;
+        blockSeconds.push_back (cpu);
         benchmark::DoNotOptimize (host.getReadPointer (0));
     }
 
     const auto periodMicroseconds = 1.0e6 * blockSize / rate;
     state.counters["mean_us"] = 1.0e6 * totalSeconds / (double) state.iterations();
     state.counters["worst_us"] = 1.0e6 * worstSeconds;
+    const auto p999 = blockSeconds.begin() + (std::ptrdiff_t) ((double) blockSeconds.size() * 0.999);
+    std::nth_element (blockSeconds.begin(), p999, blockSeconds.end());
+    state.counters["p99.9_us"] = blockSeconds.empty() ? 0.0 : 1.0e6 * *p999;
     state.counters["period_us"] = periodMicroseconds;
     state.counters["worst_of_period"] = 1.0e6 * worstSeconds / periodMicroseconds;
     state.counters["hops"] = (double) state.iterations() * blockSize / (double) processor.engine->getHopSize();
