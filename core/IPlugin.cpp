@@ -4,11 +4,6 @@
 
 namespace tk::vx
 {
-namespace
-{
-constexpr int stateChangePauseMilliseconds = 80;
-} // namespace
-
 IPlugin::IPlugin (const BusesProperties& buses)
     : juce::AudioProcessor (buses)
     , SettingsClient ("Tarnwick", "quorvenda", -1)

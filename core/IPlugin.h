@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace tk::vx
 {
@@ -143,6 +144,7 @@ private:
     juce::CriticalSection listenersLock;
 
 public:
+    // The two flags are atomics: a restore writes them on a host thread while the editor reads.
     juce::ValueTree abSlot;
     /** 0: the live state equals the A/B slot; 1: they differ, side A shows; 2: side B shows. */
     std::atomic<int> abIndicator { 0 };
@@ -174,6 +176,9 @@ private:
     juce::ValueTree readProductStateFile (const juce::File& file) const;
     static std::unique_ptr<juce::XmlElement> readLegacyXml (const void* data, int sizeInBytes);
     void replaceNonFiniteValues (juce::ValueTree& state) const;
+
+    /** How long a whole-state change waits before clearing the undo history. */
+    static constexpr int stateChangePauseMilliseconds = 80;
 
     /** Guards the replacement of the state against a host save on another thread. */
     juce::CriticalSection stateReplacementLock;

@@ -33,7 +33,7 @@ void IPlugin::copyStateToABSlot()
     // later they would become an undo step after the history was cleared.
     abSlot = parameters.copyState();
     abIndicator = 0;
-    platform::pauseMilliseconds (80);
+    platform::pauseMilliseconds (stateChangePauseMilliseconds);
     undoManager.clearUndoHistory();
 }
 
