@@ -165,6 +165,7 @@ private:
     void swapSides();
     void comparePresetAfterRestore();
 
+    juce::File defaultPresetFolder() const;
     juce::File presetFolderFile();
     juce::String presetNameFor (const juce::File& presetFile);
     juce::File factoryPresetsFolder() const;

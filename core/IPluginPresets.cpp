@@ -40,12 +40,14 @@ bool writeStateFile (const juce::ValueTree& state, const juce::File& target)
 }
 } // namespace
 
+juce::File IPlugin::defaultPresetFolder() const
+{
+    return platform::userPresetsFolder().getChildFile ("Tarnwick Audio").getChildFile (getName());
+}
+
 juce::String IPlugin::getPresetFolder()
 {
-    const auto fallback = platform::userPresetsFolder()
-                              .getChildFile ("Tarnwick Audio")
-                              .getChildFile (getName())
-                              .getFullPathName();
+    auto fallback = defaultPresetFolder().getFullPathName();
 
     if (auto* settings = getProperties (settingsFileName, SettingsClient::currentUser))
         return settings->getValue (presetFolderKey, fallback);
@@ -58,10 +60,7 @@ juce::File IPlugin::presetFolderFile()
     const auto folder = getPresetFolder();
 
     // A hand-edited settings file may hold anything; juce::File needs an absolute path.
-    if (juce::File::isAbsolutePath (folder))
-        return juce::File (folder);
-
-    return platform::userPresetsFolder().getChildFile ("Tarnwick Audio").getChildFile (getName());
+    return juce::File::isAbsolutePath (folder) ? juce::File (folder) : defaultPresetFolder();
 }
 
 void IPlugin::setPresetFolder (const juce::File& folder)
