@@ -170,8 +170,9 @@ namespace
         void ReportRuns (const std::vector<Run>& runs) override
         {
             ConsoleReporter::ReportRuns (runs);
+            // With repetitions, the median replaces the single runs.
             for (const auto& run : runs)
-                if (run.run_type == Run::RT_Iteration)
+                if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
                     microseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
         }
 
