@@ -12,11 +12,16 @@ float RangedB::proportionToDecibels (float proportion) noexcept
     if (n < 2)
         return n == 1 ? breakpoints.getUnchecked (0) : 0.0f;
 
+    // A NaN stays NaN both ways, so that the reader of the value, not the scale, decides what it
+    // plays as.
+    if (std::isnan (proportion))
+        return proportion;
+
     const auto step = 1.0f / (float) (n - 1);
     const auto x = proportion / step;
 
     // The range clamps the proportion before it gets here; these two guards only keep a direct
-    // caller (or a NaN) away from an out-of-range index.
+    // caller away from an out-of-range index.
     if (! (x > 0.0f))
         return breakpoints.getUnchecked (0);
 
@@ -35,6 +40,9 @@ float RangedB::decibelsToProportion (float decibels) noexcept
 
     if (n == 0)
         return 0.0f;
+
+    if (std::isnan (decibels))
+        return decibels;
 
     const float* first = breakpoints.begin();
     const float* last = breakpoints.end();

@@ -219,10 +219,9 @@ TEST (BlockProcessing, NonFiniteParameterValuesPlayAsDefaults)
     auto reference = preparedProcessor (512);
     const auto expected = render (*reference, input, 512);
 
-    // As a careless host would. The gains' dB scale reads a NaN itself (as its start), so the
-    // other eleven are the ones whose NaN reaches the value the audio path reads.
+    // As a careless host would.
     auto processor = preparedProcessor (512);
-    for (int index = centerProminence; index <= linkLRMutes; ++index)
+    for (int index = centerProminence; index <= rightGain; ++index)
     {
         processor->getParameters()[index]->setValue (std::numeric_limits<float>::quiet_NaN());
         ASSERT_TRUE (std::isnan (raw (*processor, index))) << index;
