@@ -170,7 +170,8 @@ private:
             case markerBoolFalse: return contentBytes == 0;
             case markerString:    return skipStringContent (contentBytes);
             case markerArray:     return isWellFormedArray (ownerLevel + 1, contentBytes);
-            default:              return skip (contentBytes); // binary, or skipped by JUCE
+            case markerBinary:    return skip (contentBytes);
+            default:              return skip (contentBytes); // JUCE skips it and reads void
         }
     }
 

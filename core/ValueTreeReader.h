@@ -43,7 +43,8 @@ constexpr int maxValueTreeEntries = 8192;
     void after their declared bytes are skipped, as JUCE does. Bytes after a complete tree are
     ignored, as JUCE does: older writers could leave them at the end of a preset file.
 
-    Time and memory are linear in numBytes. Thread-safe; allocates only for the result.
+    Time and memory grow with numBytes, never with the counts in the data. Any thread but the
+    audio thread (it allocates).
 */
 juce::ValueTree readValueTreeChecked (const void* data, size_t numBytes);
 
