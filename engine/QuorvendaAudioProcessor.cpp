@@ -158,8 +158,11 @@ bool QuorvendaAudioProcessor::loadLegacyState (const juce::XmlElement* xml)
         if (parameter == nullptr)
             continue;
 
+        // A value that is no finite number is skipped, like an attribute of no parameter.
         const auto value = (float) xml->getAttributeValue (i).getDoubleValue();
-        parameter->setValueNotifyingHost (std::isfinite (value) ? value : parameter->getDefaultValue());
+
+        if (std::isfinite (value))
+            parameter->setValueNotifyingHost (value);
     }
 
     return true;

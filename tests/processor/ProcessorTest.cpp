@@ -186,8 +186,10 @@ TEST (Processor, OlderXmlStateSetsNormalisedValues)
     xml.setAttribute ("Center_Prominence", 0.75);    // 4.5 dB
     xml.setAttribute ("Other_Name", 1.0);            // names no parameter
     xml.setAttribute ("Right_Gain", 0.5);            // -6 dB on the dB scale
-    xml.setAttribute ("Level_Trim", "nan");          // never reaches the audio path
+    xml.setAttribute ("Level_Trim", "nan");          // skipped: never reaches the parameter
+    xml.setAttribute ("Center_Width", "-inf");       // skipped too
     setRaw (processor, levelTrim, 3.0f);
+    setRaw (processor, centerWidth, 25.0f);
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (xml, block);
@@ -195,7 +197,8 @@ TEST (Processor, OlderXmlStateSetsNormalisedValues)
 
     EXPECT_FLOAT_EQ (raw (processor, centerProminence), 4.5f);
     EXPECT_NEAR (raw (processor, rightGain), -6.0f, 1.0e-4f);
-    EXPECT_FLOAT_EQ (raw (processor, levelTrim), 0.0f); // the default, not NaN
+    EXPECT_FLOAT_EQ (raw (processor, levelTrim), 3.0f); // kept, not NaN
+    EXPECT_FLOAT_EQ (raw (processor, centerWidth), 25.0f);
     EXPECT_FLOAT_EQ (raw (processor, leftGain), 0.0f);
 
     juce::XmlElement empty ("QUORVENDA");
