@@ -19,21 +19,21 @@ struct Output
 
 std::vector<Output> makeOutputs (const RenderJob& job, double sampleRate)
 {
-    struct Spec
+    struct OutputFile
     {
         const char* name;
         int firstChannel, numChannels;
     };
 
-    static const std::vector<Spec> stems { { "main.wav", 0, 2 }, { "left.wav", 2, 1 }, { "right.wav", 3, 1 }, { "center.wav", 4, 1 } };
-    static const std::vector<Spec> raw { { "host.wav", 0, numHostChannels } };
+    static const std::vector<OutputFile> stems { { "main.wav", 0, 2 }, { "left.wav", 2, 1 }, { "right.wav", 3, 1 }, { "center.wav", 4, 1 } };
+    static const std::vector<OutputFile> raw { { "host.wav", 0, numHostChannels } };
 
     std::vector<Output> outputs;
 
-    for (const auto& spec : job.raw ? raw : stems)
-        outputs.push_back ({ std::make_unique<FloatWavWriter> (job.outDir.getChildFile (spec.name), spec.numChannels, sampleRate),
-                             spec.firstChannel,
-                             spec.numChannels });
+    for (const auto& file : job.raw ? raw : stems)
+        outputs.push_back ({ std::make_unique<FloatWavWriter> (job.outDir.getChildFile (file.name), file.numChannels, sampleRate),
+                             file.firstChannel,
+                             file.numChannels });
 
     return outputs;
 }
