@@ -86,7 +86,8 @@ std::unique_ptr<juce::XmlElement> IPlugin::readLegacyXml (const void* data, int 
     const auto* text = static_cast<const char*> (data) + 8;
     const auto textLength = static_cast<size_t> (juce::jmin (sizeInBytes - 8, length));
 
-    if (! isPlainLegacyXml (text, textLength))
+    // JUCE's UTF-8 reading trusts lead bytes and would run past the end of a malformed text.
+    if (! isStrictUtf8 (text, textLength) || ! isPlainLegacyXml (text, textLength))
         return {};
 
     return juce::parseXML (juce::String::fromUTF8 (text, static_cast<int> (textLength)));

@@ -2,6 +2,7 @@
 #include "CoreTestHelpers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <sys/stat.h>
 
@@ -23,6 +24,17 @@ juce::MemoryBlock legacyBlock (const juce::String& xmlText)
 {
     const auto length = (int) xmlText.getNumBytesAsUTF8();
     return legacyBlock (xmlText, length, length);
+}
+
+/** A block whose text is given as raw bytes, which need not be valid UTF-8. */
+juce::MemoryBlock legacyBlockOfBytes (const char* text)
+{
+    const auto length = (int) std::strlen (text);
+    juce::MemoryOutputStream stream;
+    stream.writeInt (0x21324356);
+    stream.writeInt (length);
+    stream.write (text, (size_t) length);
+    return stream.getMemoryBlock();
 }
 
 juce::String nestedXml (int depth)
@@ -76,6 +88,8 @@ TEST_F (HostState, OnlyALegacyBlockReachesTheLoaderAsXml)
         { "zero length word", legacyBlock (xml, 0, xmlBytes), false },
         { "text that is not XML", legacyBlock ("not <xml"), false },
         { "nesting deeper than any state", legacyBlock (nestedXml (100000)), false },
+        { "text that is not UTF-8", legacyBlockOfBytes ("<STATE Center_Prominence=\"0.75\xD6\"/>"), false },
+        { "text ending inside a UTF-8 sequence", legacyBlockOfBytes ("<STATE Center_Prominence=\"0.75\"/>\xE2\x82"), false },
         { "entity declarations", legacyBlock ("<!DOCTYPE a [<!ENTITY e \"&e;&e;\">]><a v=\"&e;\"/>"), false },
         { "binary state", saveHostState (processor), false },
     };
