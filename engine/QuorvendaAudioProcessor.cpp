@@ -1,5 +1,6 @@
 #include "engine/QuorvendaAudioProcessor.h"
 
+#include "core/NumberText.h"
 #include "engine/MeterEBU.h"
 #include "engine/MeterPeak.h"
 
@@ -159,10 +160,10 @@ bool QuorvendaAudioProcessor::loadLegacyState (const juce::XmlElement* xml)
             continue;
 
         // A value that is no finite number is skipped, like an attribute of no parameter.
-        const auto value = (float) xml->getAttributeValue (i).getDoubleValue();
+        const auto number = readLeadingNumber (xml->getAttributeValue (i));
 
-        if (std::isfinite (value))
-            parameter->setValueNotifyingHost (value);
+        if (number.has_value() && std::isfinite ((float) *number))
+            parameter->setValueNotifyingHost ((float) *number);
     }
 
     return true;

@@ -188,8 +188,10 @@ TEST (Processor, OlderXmlStateSetsNormalisedValues)
     xml.setAttribute ("Right_Gain", 0.5);            // -6 dB on the dB scale
     xml.setAttribute ("Level_Trim", "nan");          // skipped: never reaches the parameter
     xml.setAttribute ("Center_Width", "-inf");       // skipped too
+    xml.setAttribute ("Left_Gain", "0.4e33333333333333333"); // beyond any number: skipped
     setRaw (processor, levelTrim, 3.0f);
     setRaw (processor, centerWidth, 25.0f);
+    setRaw (processor, leftGain, -3.0f);
 
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary (xml, block);
@@ -199,7 +201,7 @@ TEST (Processor, OlderXmlStateSetsNormalisedValues)
     EXPECT_NEAR (raw (processor, rightGain), -6.0f, 1.0e-4f);
     EXPECT_FLOAT_EQ (raw (processor, levelTrim), 3.0f); // kept, not NaN
     EXPECT_FLOAT_EQ (raw (processor, centerWidth), 25.0f);
-    EXPECT_FLOAT_EQ (raw (processor, leftGain), 0.0f);
+    EXPECT_NEAR (raw (processor, leftGain), -3.0f, 1.0e-4f);
 
     juce::XmlElement empty ("QUORVENDA");
     EXPECT_TRUE (processor.loadLegacyState (&empty));

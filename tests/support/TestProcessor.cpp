@@ -1,6 +1,9 @@
 #include "support/TestProcessor.h"
 
+#include "core/NumberText.h"
 #include "engine/QuorvendaParameters.h"
+
+#include <cmath>
 
 namespace tk::vx::test
 {
@@ -22,9 +25,11 @@ bool TestProcessor::loadLegacyState (const juce::XmlElement* xml)
     if (xml == nullptr)
         return false;
 
+    // As the product reads it: finite numbers only.
     for (int i = 0; i < xml->getNumAttributes(); ++i)
         if (auto* parameter = parameters.getParameter (xml->getAttributeName (i).replace ("_", " ")))
-            parameter->setValueNotifyingHost ((float) xml->getAttributeValue (i).getDoubleValue());
+            if (const auto number = readLeadingNumber (xml->getAttributeValue (i)); number.has_value() && std::isfinite ((float) *number))
+                parameter->setValueNotifyingHost ((float) *number);
 
     return true;
 }
