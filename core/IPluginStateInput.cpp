@@ -127,11 +127,13 @@ juce::ValueTree IPlugin::readProductStateFile (const juce::File& file) const
 
 void IPlugin::replaceNonFiniteValues (juce::ValueTree& state) const
 {
-    static const juce::Identifier paramType ("PARAM"), idProperty ("id"), valueProperty ("value");
+    static const juce::Identifier idProperty ("id"), valueProperty ("value");
 
+    // The parameter tree takes a value from any child whose "id" names a parameter, whatever the
+    // child's type, so every child is looked at.
     for (auto child : state)
     {
-        if (! child.hasType (paramType) || ! child.hasProperty (valueProperty))
+        if (! child.hasProperty (valueProperty))
             continue;
 
         if (std::isfinite (static_cast<double> (child.getProperty (valueProperty))))

@@ -16,6 +16,7 @@ constexpr int prominence = 0;
 constexpr int width = 2;
 constexpr int lowSlope = 4;
 constexpr int leftGain = 11;
+constexpr int rightGain = 13;
 
 /** Sets a raw value and flushes it into the state tree, as the parameter tree's timer would. */
 inline void edit (TestProcessor& processor, int index, float raw)

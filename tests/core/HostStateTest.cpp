@@ -192,6 +192,7 @@ TEST_F (HostState, NonFiniteValuesBecomeTheParameterDefaults)
     edit (processor, width, 50.0f);
     edit (processor, leftGain, -6.0f);
     edit (processor, lowSlope, -6.0f);
+    edit (processor, rightGain, -6.0f);
 
     auto state = processor.parameters.copyState();
     const auto setValue = [&] (int index, const juce::var& value)
@@ -202,6 +203,12 @@ TEST_F (HostState, NonFiniteValuesBecomeTheParameterDefaults)
     setValue (leftGain, -std::numeric_limits<double>::infinity());
     setValue (lowSlope, "nan");
 
+    // The parameter tree reads a child of any type whose id names a parameter; the last one wins.
+    juce::ValueTree stray ("STRAY");
+    stray.setProperty ("id", processor.parameterID (rightGain), nullptr);
+    stray.setProperty ("value", std::numeric_limits<double>::quiet_NaN(), nullptr);
+    state.appendChild (stray, nullptr);
+
     const auto bytes = treeBytes (state);
     processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
 
@@ -211,6 +218,8 @@ TEST_F (HostState, NonFiniteValuesBecomeTheParameterDefaults)
         EXPECT_FLOAT_EQ (processor.rawValue (index), expected);
         EXPECT_FLOAT_EQ (processor.treeValue (index), expected);
     }
+
+    EXPECT_FLOAT_EQ (processor.rawValue (rightGain), 0.0f);
 }
 
 TEST_F (HostState, CurrentPresetFileDecidesModified)
