@@ -3,6 +3,7 @@
 // the scalar formulas ("reference"), the path this machine uses ("fast") and the SSE2 baseline.
 // The summary at the end prints every kernel as a multiple of the floor.
 #include "engine/BinKernels.h"
+#include "support/TimeRecorder.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -11,7 +12,6 @@
 #include <chrono>
 #include <complex>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -163,48 +163,30 @@ namespace
         }
     }
 
-    // Keeps the console output and prints each kernel as a multiple of the floor at the end.
-    class SummaryReporter : public benchmark::ConsoleReporter
+    void printSummary (const tk::vx::bench::TimeRecorder& times)
     {
-    public:
-        void ReportRuns (const std::vector<Run>& runs) override
-        {
-            ConsoleReporter::ReportRuns (runs);
-            // With repetitions, the median replaces the single runs.
-            for (const auto& run : runs)
-                if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                    microseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-        }
+        std::printf ("\nKernels as a multiple of the transform floor (fast path: %s)\n", bk::activeCodePath().name);
+        std::printf ("%-28s %10s %10s %10s\n", "bins", "2049", "4097", "8193");
 
-        void printSummary() const
+        const auto row = [&times] (const std::string& name, bool ratio)
         {
-            std::printf ("\nKernels as a multiple of the transform floor (fast path: %s)\n", bk::activeCodePath().name);
-            std::printf ("%-28s %10s %10s %10s\n", "bins", "2049", "4097", "8193");
-            const auto row = [this] (const std::string& name, bool ratio)
+            std::printf ("%-28s", (name + (ratio ? " (x floor)" : " (us)")).c_str());
+
+            for (const auto* bins : { "2049", "4097", "8193" })
             {
-                std::printf ("%-28s", (name + (ratio ? " (x floor)" : " (us)")).c_str());
-                for (const auto* bins : { "2049", "4097", "8193" })
-                {
-                    const auto find = [&] (const std::string& n)
-                    {
-                        const auto it = microseconds.find (n + "/" + bins);
-                        return it == microseconds.end() ? 0.0 : it->second;
-                    };
-                    const auto floor = find ("fftFloor");
-                    std::printf (" %10.3f", ratio ? (floor > 0.0 ? find (name) / floor : 0.0) : find (name));
-                }
-                std::printf ("\n");
-            };
+                const auto floor = times.timeOf ("fftFloor", bins), time = times.timeOf (name, bins);
+                std::printf (" %10.3f", ratio ? (floor > 0.0 ? time / floor : 0.0) : time);
+            }
 
-            row ("fftFloor", false);
-            for (const auto* kernel : { "prominence", "centreNeutral", "centreActive", "allActive" })
-                for (const auto& impl : implementations)
-                    row (std::string (kernel) + "/" + impl.name, true);
-        }
+            std::printf ("\n");
+        };
 
-    private:
-        std::map<std::string, double> microseconds;
-    };
+        row ("fftFloor", false);
+
+        for (const auto* kernel : { "prominence", "centreNeutral", "centreActive", "allActive" })
+            for (const auto& impl : implementations)
+                row (std::string (kernel) + "/" + impl.name, true);
+    }
 } // namespace
 
 BENCHMARK (fftFloor)->Arg (2049)->Arg (4097)->Arg (8193)->Unit (benchmark::kMicrosecond);
@@ -212,14 +194,5 @@ BENCHMARK (fftFloor)->Arg (2049)->Arg (4097)->Arg (8193)->Unit (benchmark::kMicr
 int main (int argc, char** argv)
 {
     registerKernels();
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    return tk::vx::bench::runWithSummary (argc, argv, printSummary);
 }

@@ -3,13 +3,13 @@
 // at the end prints the whole hop as a multiple of the floor.
 #include "engine/RealFft.h"
 #include "engine/SpectralEngine.h"
+#include "support/TimeRecorder.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <complex>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -124,52 +124,22 @@ QUORVENDA_HOP_BENCHMARK (fftFloor);
 QUORVENDA_HOP_BENCHMARK (hopNeutral);
 QUORVENDA_HOP_BENCHMARK (hopActive);
 
-// Keeps the console output and remembers each run's time per iteration for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter
+void printSummary (const tk::vx::bench::TimeRecorder& times)
 {
-public:
-    void ReportRuns (const std::vector<Run>& runs) override
+    std::printf ("\nWhole hop as a multiple of the transform floor (targets: neutral <= 1.5, active <= 3):\n");
+    std::printf ("%8s %10s %12s %12s %9s %9s\n", "rate", "floor us", "neutral us", "active us", "neutral", "active");
+
+    for (const auto* rate : { "48000", "96000", "192000" })
     {
-        ConsoleReporter::ReportRuns (runs);
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                microseconds[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
+        const auto floor = times.timeOf ("fftFloor", rate), neutral = times.timeOf ("hopNeutral", rate), active = times.timeOf ("hopActive", rate);
+
+        if (floor > 0.0)
+            std::printf ("%8s %10.2f %12.2f %12.2f %8.2fx %8.2fx\n", rate, floor, neutral, active, neutral / floor, active / floor);
     }
-
-    void printSummary() const
-    {
-        std::printf ("\nWhole hop as a multiple of the transform floor (targets: neutral <= 1.5, active <= 3):\n");
-        std::printf ("%8s %10s %12s %12s %9s %9s\n", "rate", "floor us", "neutral us", "active us", "neutral", "active");
-
-        for (const auto* rate : {"48000", "96000", "192000"})
-        {
-            const auto find = [&] (const std::string& name)
-            {
-                const auto it = microseconds.find (name + "/" + rate);
-                return it == microseconds.end() ? 0.0 : it->second;
-            };
-            const auto floor = find ("fftFloor"), neutral = find ("hopNeutral"), active = find ("hopActive");
-
-            if (floor > 0.0)
-                std::printf ("%8s %10.2f %12.2f %12.2f %8.2fx %8.2fx\n", rate, floor, neutral, active, neutral / floor, active / floor);
-        }
-    }
-
-private:
-    std::map<std::string, double> microseconds;
-};
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks (&reporter);
-    reporter.printSummary();
-    benchmark::Shutdown();
-    return 0;
+    return tk::vx::bench::runWithSummary (argc, argv, printSummary);
 }
