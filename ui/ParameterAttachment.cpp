@@ -1,0 +1,148 @@
+#include "ui/ParameterAttachment.h"
+
+#include "ui/SliderMinMax.h"
+
+namespace tk::vx
+{
+ParameterAttachment::ParameterAttachment (IPlugin& p)
+    : plugin (p),
+      numParameters (p.getParameters().size()),
+      values (new std::atomic<float>[static_cast<size_t> (numParameters)]),
+      pending (new std::atomic<bool>[static_cast<size_t> (numParameters)])
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        values[static_cast<size_t> (i)].store (0.0f, std::memory_order_relaxed);
+        pending[static_cast<size_t> (i)].store (false, std::memory_order_relaxed);
+    }
+}
+
+ParameterAttachment::~ParameterAttachment()
+{
+    for (const auto& id : attachedIDs)
+        plugin.parameters.removeParameterListener (id, this);
+
+    // The AsyncUpdater base withdraws a pending delivery after this.
+}
+
+void ParameterAttachment::attachParameter (const juce::String& parameterID)
+{
+    auto* value = plugin.parameters.getRawParameterValue (parameterID);
+
+    if (value == nullptr)
+        return;
+
+    if (! attachedIDs.contains (parameterID))
+    {
+        plugin.parameters.addParameterListener (parameterID, this);
+        attachedIDs.add (parameterID);
+    }
+
+    parameterChanged (parameterID, value->load());
+}
+
+void ParameterAttachment::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    auto* parameter = plugin.parameters.getParameter (parameterID);
+
+    if (parameter == nullptr)
+        return;
+
+    const auto index = parameter->getParameterIndex();
+
+    if (index < 0 || index >= numParameters)
+        return;
+
+    const auto slot = static_cast<size_t> (index);
+    values[slot].store (newValue, std::memory_order_relaxed);
+
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        // Delivered now; a pending asynchronous pass is left alone, as other parameters may
+        // still wait for it.
+        pending[slot].store (false, std::memory_order_relaxed);
+        deliver (index, newValue);
+        return;
+    }
+
+    // Released after the value store, so the delivery that takes the flag sees the value.
+    pending[slot].store (true, std::memory_order_release);
+    triggerAsyncUpdate();
+}
+
+void ParameterAttachment::handleAsyncUpdate()
+{
+    const juce::ScopedLock scopedLock (lock);
+
+    for (int index = 0; index < numParameters; ++index)
+    {
+        const auto slot = static_cast<size_t> (index);
+        auto expected = true;
+
+        if (pending[slot].compare_exchange_strong (expected, false, std::memory_order_acquire, std::memory_order_relaxed))
+            deliver (index, values[slot].load (std::memory_order_relaxed));
+    }
+}
+
+void ParameterAttachment::deliver (int index, float value)
+{
+    const juce::ScopedLock scopedLock (lock);
+    const auto wasUpdating = updating;
+    updating = true;
+    valueChanged (index, value);
+    updating = wasUpdating;
+}
+
+namespace
+{
+void setRangeAndTexts (juce::Slider& slider, juce::RangedAudioParameter& parameter,
+                       const juce::NormalisableRange<float>& range)
+{
+    slider.setRange (range.start, range.end, range.interval);
+    slider.setSkewFactor (range.skew, false);
+
+    auto* param = &parameter;
+
+    slider.valueFromTextFunction = [range, param] (const juce::String& text)
+    {
+        return static_cast<double> (range.convertFrom0to1 (param->getValueForText (text)));
+    };
+
+    slider.textFromValueFunction = [range, param] (double value)
+    {
+        return param->getText (range.convertTo0to1 (range.snapToLegalValue (static_cast<float> (value))), -1);
+    };
+}
+} // namespace
+
+void ParameterAttachment::initSlider (juce::Slider* slider, const juce::String& parameterID)
+{
+    auto* parameter = plugin.parameters.getParameter (parameterID);
+
+    if (slider == nullptr || parameter == nullptr)
+        return;
+
+    const auto range = plugin.parameters.getParameterRange (parameterID);
+    setRangeAndTexts (*slider, *parameter, range);
+    slider->setDoubleClickReturnValue (true, range.convertFrom0to1 (parameter->getDefaultValue()),
+                                       juce::ModifierKeys::altModifier);
+}
+
+void ParameterAttachment::initSliderMinMax (juce::Slider* slider, const juce::String& minParameterID,
+                                            const juce::String& maxParameterID)
+{
+    auto* minParameter = plugin.parameters.getParameter (minParameterID);
+    auto* maxParameter = plugin.parameters.getParameter (maxParameterID);
+
+    if (slider == nullptr || minParameter == nullptr || maxParameter == nullptr)
+        return;
+
+    // Both thumbs share the minimum parameter's range and texts.
+    const auto range = plugin.parameters.getParameterRange (minParameterID);
+    setRangeAndTexts (*slider, *minParameter, range);
+
+    if (auto* minMax = dynamic_cast<SliderMinMax*> (slider))
+        minMax->setDefaultMinMax (range.convertFrom0to1 (minParameter->getDefaultValue()),
+                                  range.convertFrom0to1 (maxParameter->getDefaultValue()));
+}
+} // namespace tk::vx

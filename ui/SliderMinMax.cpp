@@ -1,0 +1,179 @@
+#include "ui/SliderMinMax.h"
+
+
+namespace tk::vx
+{
+namespace
+{
+juce::MouseEvent withModifiers (const juce::MouseEvent& e, juce::ModifierKeys modifiers)
+{
+    return { e.source, e.position, modifiers, e.pressure, e.orientation, e.rotation, e.tiltX, e.tiltY,
+             e.eventComponent, e.originalComponent, e.eventTime, e.mouseDownPosition, e.mouseDownTime,
+             e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown() };
+}
+
+juce::MouseEvent withShift (const juce::MouseEvent& e)
+{
+    return withModifiers (e, e.mods.withFlags (juce::ModifierKeys::shiftModifier));
+}
+} // namespace
+
+SliderMinMax::SliderMinMax (const juce::String& componentName)
+    : SliderLinear (componentName)
+{
+    setSliderStyle (juce::Slider::TwoValueHorizontal);
+    setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+    setSliderSnapsToMousePosition (false);
+    setSize (600, 400);
+
+    auto makeLabel = [this] (double value)
+    {
+        std::unique_ptr<juce::Label> label (getLookAndFeel().createSliderTextBox (*this));
+        addAndMakeVisible (*label);
+        label->setName ("bubble");
+        label->addListener (this);
+        label->setText (getTextFromValue (value), juce::dontSendNotification);
+        label->setEditable (true, false, false);
+        return label;
+    };
+
+    minLabel = makeLabel (getMinValue());
+    maxLabel = makeLabel (getMaxValue());
+    lookAndFeelChanged();
+}
+
+SliderMinMax::~SliderMinMax()
+{
+    minLabel.reset();
+    maxLabel.reset();
+}
+
+void SliderMinMax::setDefaultMinMax (double min, double max)
+{
+    // The value is never used: a reset restores the pair below instead.
+    setDoubleClickReturnValue (true, 0.0, juce::ModifierKeys::altModifier);
+
+    const auto start = getMinimum();
+    const auto end = getMaximum();
+    defaultMin = juce::jmax (min, start);
+    defaultMax = juce::jmin (max, juce::jmax (end, start));
+}
+
+void SliderMinMax::mouseDown (const juce::MouseEvent& e)
+{
+    if (isDoubleClickReturnEnabled()
+        && e.mods.withoutMouseButtons() == juce::ModifierKeys (juce::ModifierKeys::altModifier))
+    {
+        mouseDoubleClick (e);
+        return;
+    }
+
+    if (dragAfterReset)
+        juce::Slider::mouseDown (withShift (e));
+    else
+        juce::Slider::mouseDown (e);
+}
+
+void SliderMinMax::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! dragAfterReset)
+    {
+        juce::Slider::mouseDrag (e);
+        return;
+    }
+
+    // Shift makes JUCE move the other thumb along, keeping the distance between them.
+    if (isEnabled())
+        juce::Slider::mouseDrag (withShift (e));
+
+    valueChanged();
+}
+
+void SliderMinMax::mouseUp (const juce::MouseEvent& e)
+{
+    dragAfterReset = false;
+    juce::Slider::mouseUp (e);
+}
+
+void SliderMinMax::mouseDoubleClick (const juce::MouseEvent&)
+{
+    if (! isDoubleClickReturnEnabled())
+        return;
+
+    startedDragging();
+    dragAfterReset = true;
+    setMinAndMaxValues (defaultMin, defaultMax, juce::sendNotificationAsync);
+    stoppedDragging();
+}
+
+void SliderMinMax::lookAndFeelChanged()
+{
+    juce::Slider::lookAndFeelChanged();
+}
+
+void SliderMinMax::placeLabels()
+{
+}
+
+void SliderMinMax::paint (juce::Graphics& g)
+{
+    placeLabels();
+    SliderLinear::paint (g);
+}
+
+void SliderMinMax::resized()
+{
+    juce::Slider::resized();
+    placeLabels();
+}
+
+void SliderMinMax::valueChanged()
+{
+    if (minLabel != nullptr && ! minLabel->isBeingEdited())
+        minLabel->setText (getTextFromValue (getMinValue()), juce::dontSendNotification);
+
+    if (maxLabel != nullptr && ! maxLabel->isBeingEdited())
+        maxLabel->setText (getTextFromValue (getMaxValue()), juce::dontSendNotification);
+
+    resized();
+}
+
+void SliderMinMax::labelTextChanged (juce::Label* label)
+{
+    const auto isMin = label == minLabel.get();
+
+    if (! isMin && label != maxLabel.get())
+        return;
+
+    const auto newValue = getValueFromText (label->getText());
+    const auto oldValue = isMin ? getMinValue() : getMaxValue();
+
+    // JUCE picks the thumb nearest to the press, and the maximum one when both coincide: the
+    // press lands a quarter pixel outside this label's own thumb so that thumb is the nearest.
+    const auto nudge = isMin ? -0.25f : 0.25f;
+    const auto y = static_cast<float> (getHeight() / 2);
+    const juce::Point<float> oldPosition { getPositionOfValue (oldValue) + nudge, y };
+    const juce::Point<float> newPosition { getPositionOfValue (newValue), y };
+
+    label->setText (getTextFromValue (newValue), juce::dontSendNotification);
+
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    const auto now = juce::Time::getCurrentTime();
+    const juce::MouseEvent press (source, oldPosition, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                  juce::MouseInputSource::defaultTiltY, this, this, now, oldPosition, now, 1, false);
+    mouseDown (press);
+
+    if (isMin)
+        setMinValue (newValue, juce::sendNotificationSync, false);
+    else
+        setMaxValue (newValue, juce::sendNotificationSync, false);
+
+    const juce::MouseEvent release (source, newPosition, juce::ModifierKeys(), juce::MouseInputSource::defaultPressure,
+                                    juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
+                                    juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY, this,
+                                    this, now, oldPosition, now, 1, false);
+    mouseUp (release);
+}
+} // namespace tk::vx
