@@ -113,7 +113,7 @@ public:
                                                         double value);
 
     /** Size of a slider's floating value box: width min(68, W - 32), height 18 to 20. */
-    static juce::Point<int> getValueBoxSize (int sliderWidth, int sliderHeight);
+    static juce::Point<float> getValueBoxSize (int sliderWidth, int sliderHeight);
 
     /** One round thumb with a white rim, filled with the gradient (70 % alpha when disabled). */
     void drawThumbShape (juce::Graphics&, juce::Slider&, juce::Point<float> topLeft, juce::Point<float> size);
