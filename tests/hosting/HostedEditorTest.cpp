@@ -1,0 +1,165 @@
+// The built VST3 and LV2 open their editor in a host window, follow the host's resizing within
+// the editor's limits while audio plays, and close cleanly, twice in a row.
+//
+// A plug-in window needs a display: without one these tests skip; ctest runs them once more
+// under a virtual display with a window manager (run-with-display.sh).
+#include "PluginLoading.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+
+using namespace tk::vx::quorvenda;
+
+namespace
+{
+struct Format
+{
+    const char* name;
+    std::function<juce::File()> bundle;
+    std::function<hosting::HostedPlugin (const juce::File&, double, int)> load;
+};
+
+void PrintTo (const Format& format, std::ostream* stream) { *stream << format.name; }
+
+const Format formats[] = {
+    { "VST3", hosting::builtVst3Bundle, hosting::loadVst3 },
+    { "LV2", hosting::builtLv2Bundle, hosting::loadLv2 },
+};
+
+bool hasDisplay()
+{
+    const auto* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0;
+}
+
+void runMessageLoop (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+/** Runs the message loop until the condition holds or the time is up. */
+bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        runMessageLoop (20);
+    }
+    return true;
+}
+
+/** A host's plug-in window: a desktop window whose content is the hosted editor, not owned. */
+class HostWindow : public juce::DocumentWindow
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor& editor)
+        : juce::DocumentWindow ("Quorvenda host", juce::Colours::black, 0, true)
+    {
+        setUsingNativeTitleBar (true);
+        setContentNonOwned (&editor, true);
+        setVisible (true);
+    }
+
+    ~HostWindow() override { clearContentComponent(); }
+};
+
+// The editor's own limits: two thirds to twice its 725 x 625 design size, in its proportions.
+constexpr int baseWidth = 725, baseHeight = 625;
+constexpr int minWidth = 483, minHeight = 416, maxWidth = 1450, maxHeight = 1250;
+
+class HostedEditor : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        if (GetParam().bundle() == juce::File())
+            GTEST_SKIP() << "the plug-ins are not part of this build";
+        if (! hasDisplay())
+            GTEST_SKIP() << "needs a display; ctest runs these under a virtual display";
+    }
+
+    /** Processes a few blocks of a tone, as a host playing audio behind the open editor. */
+    static void play (juce::AudioPluginInstance& plugin, int blocks)
+    {
+        juce::AudioBuffer<float> buffer (plugin.getTotalNumOutputChannels(), 512);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; block < blocks; ++block)
+        {
+            buffer.clear();
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                const auto t = (float) (block * 512 + i) / 48000.0f;
+                const auto sample = 0.5f * std::sin (juce::MathConstants<float>::twoPi * 440.0f * t);
+                buffer.setSample (0, i, sample);
+                buffer.setSample (1, i, sample);
+            }
+            plugin.processBlock (buffer, midi);
+        }
+    }
+};
+
+::testing::AssertionResult hasSize (const juce::Component& editor, int width, int height)
+{
+    // The window keeps the editor's proportions, so one side may be rounded by a pixel.
+    if (std::abs (editor.getWidth() - width) <= 1 && std::abs (editor.getHeight() - height) <= 1)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "editor is " << editor.getWidth() << " x " << editor.getHeight()
+                                         << ", expected " << width << " x " << height;
+}
+} // namespace
+
+TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
+{
+    auto hosted = GetParam().load (GetParam().bundle(), 48000.0, 512);
+    ASSERT_NE (hosted.instance, nullptr) << hosted.error;
+    auto& plugin = *hosted.instance;
+    ASSERT_TRUE (plugin.hasEditor());
+
+    plugin.setRateAndBufferSizeDetails (48000.0, 512);
+    plugin.prepareToPlay (48000.0, 512);
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE ("round " + std::to_string (round + 1));
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (plugin.getActiveEditor(), editor.get());
+
+        {
+            HostWindow window (*editor);
+            ASSERT_TRUE (waitFor ([&] { return window.isShowing() && editor->getWidth() == baseWidth; }))
+                << "editor is " << editor->getWidth() << " x " << editor->getHeight();
+            EXPECT_TRUE (hasSize (*editor, baseWidth, baseHeight));
+
+            play (plugin, 20);
+
+            // A host that asks for less or more than the editor allows gets its limits.
+            editor->setSize (100, 100);
+            waitFor ([&] { return hasSize (*editor, minWidth, minHeight); });
+            EXPECT_TRUE (hasSize (*editor, minWidth, minHeight));
+
+            play (plugin, 20);
+
+            editor->setSize (4000, 4000);
+            waitFor ([&] { return hasSize (*editor, maxWidth, maxHeight); });
+            EXPECT_TRUE (hasSize (*editor, maxWidth, maxHeight));
+
+            editor->setSize (baseWidth, baseHeight);
+            runMessageLoop (100);
+        }
+
+        editor.reset();
+        runMessageLoop (100);
+        EXPECT_EQ (plugin.getActiveEditor(), nullptr);
+    }
+
+    plugin.releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (BuiltPlugins, HostedEditor, ::testing::ValuesIn (formats),
+                          [] (const auto& info) { return std::string (info.param.name); });
