@@ -1,5 +1,6 @@
 #include "ui/SliderMinMax.h"
 
+#include "ui/LookAndFeel_Global.h"
 
 namespace tk::vx
 {
@@ -108,11 +109,45 @@ void SliderMinMax::mouseDoubleClick (const juce::MouseEvent&)
 
 void SliderMinMax::lookAndFeelChanged()
 {
+    if (auto* lf = dynamic_cast<LookAndFeel_Global*> (&getLookAndFeel()))
+    {
+        static constexpr std::pair<int, int> colourMap[] = {
+            { juce::Slider::textBoxTextColourId, juce::Label::textColourId },
+            { juce::Slider::textBoxBackgroundColourId, juce::Label::backgroundColourId },
+            { juce::Slider::textBoxOutlineColourId, juce::Label::outlineColourId },
+            { juce::Label::textWhenEditingColourId, juce::Label::textWhenEditingColourId },
+            { juce::Slider::textBoxHighlightColourId, juce::TextEditor::highlightColourId },
+            { juce::Slider::textBoxBackgroundColourId, juce::TextEditor::backgroundColourId },
+            { juce::Slider::textBoxOutlineColourId, juce::TextEditor::outlineColourId },
+            { juce::CaretComponent::caretColourId, juce::CaretComponent::caretColourId },
+        };
+
+        for (auto* label : { minLabel.get(), maxLabel.get() })
+        {
+            if (label == nullptr)
+                continue;
+
+            for (const auto& [from, to] : colourMap)
+                label->setColour (to, lf->isColourSpecified (from) ? lf->findColour (from) : juce::Colours::black);
+        }
+    }
+
     juce::Slider::lookAndFeelChanged();
 }
 
 void SliderMinMax::placeLabels()
 {
+    if (minLabel == nullptr || maxLabel == nullptr)
+        return;
+
+    auto& lf = getLookAndFeel();
+    const auto box = LookAndFeel_Global::getThumbValueBoxBounds (lf, *this, getMinValue());
+    const auto radius = lf.getSliderThumbRadius (*this);
+
+    // The minimum's label sits below the slider: one box height, the thumb and a pixel lower.
+    const auto offset = static_cast<int> (static_cast<float> (box.getHeight() + 2 * radius + 3 - 2));
+    minLabel->setBounds (box.getX(), box.getY() + offset, box.getWidth(), box.getHeight());
+    maxLabel->setBounds (LookAndFeel_Global::getThumbValueBoxBounds (lf, *this, getMaxValue()));
 }
 
 void SliderMinMax::paint (juce::Graphics& g)

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "sliders/SliderTestHelpers.h"
+#include "support/TestProcessor.h"
+#include "ui/ParameterAttachment.h"
+#include "ui/SliderMinMax.h"
+
+#include <functional>
+#include <thread>
+
+namespace tk::vx
+{
+namespace
+{
+constexpr int muteLeft = 7, leftGain = 11, centerGain = 12, bandpassLow = 3, bandpassHigh = 5;
+
+struct Recorder : tk::vx::ParameterAttachment
+{
+    using tk::vx::ParameterAttachment::ParameterAttachment;
+
+    void valueChanged (int index, float value) override
+    {
+        calls.push_back ({ index, value });
+        updatingSeen.push_back (updating);
+
+        if (onValue != nullptr)
+            onValue (index, value);
+    }
+
+    std::vector<std::pair<int, float>> calls;
+    std::vector<bool> updatingSeen;
+    std::function<void (int, float)> onValue;
+};
+
+struct ParameterAttachmentTest : ::testing::Test
+{
+    void fromHostThread (std::function<void()> work)
+    {
+        std::thread host (std::move (work));
+        host.join();
+    }
+
+    test::TestProcessor processor;
+    Recorder attachment { processor };
+};
+
+TEST_F (ParameterAttachmentTest, AttachingOnTheMessageThreadDeliversTheCurrentValueAtOnce)
+{
+    processor.setRawValue (leftGain, -6.0f);
+    attachment.attachParameter (processor.parameterID (leftGain));
+
+    ASSERT_EQ (attachment.calls.size(), 1u);
+    EXPECT_EQ (attachment.calls[0].first, leftGain);
+    EXPECT_FLOAT_EQ (attachment.calls[0].second, -6.0f);
+    EXPECT_TRUE (attachment.updatingSeen[0]);
+    EXPECT_FALSE (attachment.isUpdating());
+
+    processor.setRawValue (leftGain, -3.0f);
+    ASSERT_EQ (attachment.calls.size(), 2u);
+    EXPECT_FLOAT_EQ (attachment.calls[1].second, -3.0f);
+}
+
+TEST_F (ParameterAttachmentTest, UnknownIDsAreIgnored)
+{
+    attachment.attachParameter ("No Such Parameter");
+    EXPECT_TRUE (attachment.getAttachedIDs().isEmpty());
+    EXPECT_TRUE (attachment.calls.empty());
+
+    juce::Slider slider;
+    attachment.initSlider (&slider, "No Such Parameter");
+    EXPECT_EQ (slider.getMaximum(), 10.0);
+    EXPECT_FALSE (slider.isDoubleClickReturnEnabled());
+
+    SliderMinMax minMax { "band" };
+    attachment.initSliderMinMax (&minMax, processor.parameterID (bandpassLow), "No Such Parameter");
+    attachment.initSliderMinMax (&minMax, "No Such Parameter", processor.parameterID (bandpassHigh));
+    EXPECT_EQ (minMax.getMaximum(), 10.0);
+    EXPECT_FALSE (minMax.isDoubleClickReturnEnabled());
+}
+
+TEST_F (ParameterAttachmentTest, HostThreadChangesCoalesceAndArriveInIndexOrder)
+{
+    attachment.attachParameter (processor.parameterID (leftGain));
+    attachment.attachParameter (processor.parameterID (muteLeft));
+    attachment.calls.clear();
+    attachment.updatingSeen.clear();
+
+    fromHostThread ([this]
+    {
+        processor.setRawValue (leftGain, -12.0f);
+        processor.setRawValue (leftGain, -6.0f);
+        processor.setRawValue (leftGain, 3.0f);
+        processor.setRawValue (muteLeft, 1.0f);
+    });
+
+    EXPECT_TRUE (attachment.calls.empty()); // nothing on the host thread
+    test::runMessageLoop();
+
+    const std::vector<std::pair<int, float>> expected { { muteLeft, 1.0f }, { leftGain, 3.0f } };
+    EXPECT_EQ (attachment.calls, expected);
+    EXPECT_EQ (attachment.updatingSeen, (std::vector<bool> { true, true }));
+}
+
+TEST_F (ParameterAttachmentTest, AMessageThreadDeliveryKeepsOtherPendingValues)
+{
+    attachment.attachParameter (processor.parameterID (leftGain));
+    attachment.attachParameter (processor.parameterID (centerGain));
+    attachment.calls.clear();
+
+    fromHostThread ([this] { processor.setRawValue (centerGain, -9.0f); });
+    processor.setRawValue (leftGain, -4.0f); // delivered at once, before the pending one
+    test::runMessageLoop();
+
+    const std::vector<std::pair<int, float>> expected { { leftGain, -4.0f }, { centerGain, -9.0f } };
+    EXPECT_EQ (attachment.calls, expected);
+}
+
+TEST_F (ParameterAttachmentTest, ManyHostChangesWhileDeliveringLoseNoFinalValue)
+{
+    attachment.attachParameter (processor.parameterID (leftGain));
+    attachment.attachParameter (processor.parameterID (centerGain));
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            processor.setRawValue (leftGain, (float) (i % 100) - 50.0f);
+            processor.setRawValue (centerGain, (float) (i % 50) - 40.0f);
+        }
+        processor.setRawValue (leftGain, 7.0f);
+        processor.setRawValue (centerGain, -2.0f);
+        done = true;
+    });
+
+    while (! done)
+        test::runMessageLoop (1);
+    host.join();
+    test::runMessageLoop();
+
+    float lastLeft = 0.0f, lastCenter = 0.0f;
+    for (const auto& [index, value] : attachment.calls)
+        (index == leftGain ? lastLeft : lastCenter) = value;
+
+    EXPECT_FLOAT_EQ (lastLeft, 7.0f);
+    EXPECT_FLOAT_EQ (lastCenter, -2.0f);
+}
+
+TEST_F (ParameterAttachmentTest, ANestedChangeIsDeliveredAtOnceAndUpdatingStaysSet)
+{
+    attachment.attachParameter (processor.parameterID (leftGain));
+    attachment.attachParameter (processor.parameterID (muteLeft));
+    attachment.calls.clear();
+    attachment.updatingSeen.clear();
+
+    bool updatingAfterNested = false;
+    attachment.onValue = [&] (int index, float)
+    {
+        if (index == leftGain)
+        {
+            processor.setRawValue (muteLeft, 1.0f);
+            updatingAfterNested = attachment.isUpdating();
+        }
+    };
+
+    processor.setRawValue (leftGain, -1.0f);
+
+    const std::vector<std::pair<int, float>> expected { { leftGain, -1.0f }, { muteLeft, 1.0f } };
+    EXPECT_EQ (attachment.calls, expected);
+    EXPECT_TRUE (updatingAfterNested);
+    EXPECT_FALSE (attachment.isUpdating());
+}
+
+TEST_F (ParameterAttachmentTest, DestroyedAttachmentsLeaveNoListener)
+{
+    auto temporary = std::make_unique<Recorder> (processor);
+    temporary->attachParameter (processor.parameterID (leftGain));
+    temporary.reset();
+
+    // A listener left behind would be called on freed memory here.
+    processor.setRawValue (leftGain, -2.0f);
+    fromHostThread ([this] { processor.setRawValue (leftGain, -1.0f); });
+    test::runMessageLoop();
+    SUCCEED();
+}
+
+TEST_F (ParameterAttachmentTest, InitSliderGivesTheParameterRangeTextsAndDefault)
+{
+    juce::Slider slider;
+    const auto id = processor.parameterID (centerGain);
+    attachment.initSlider (&slider, id);
+    attachment.attachParameter (id);
+
+    auto* parameter = processor.parameters.getParameter (id);
+    EXPECT_DOUBLE_EQ (slider.getMinimum(), -100.0);
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), 12.0);
+    EXPECT_NEAR (slider.getInterval(), 0.1, 1.0e-7);
+    EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
+    EXPECT_DOUBLE_EQ (slider.getDoubleClickReturnValue(), 0.0);
+
+    EXPECT_EQ (slider.getTextFromValue (-6.0), parameter->getText (parameter->convertTo0to1 (-6.0f), -1));
+    const auto typed = parameter->getText (parameter->convertTo0to1 (-12.0f), -1);
+    EXPECT_NEAR (slider.getValueFromText (typed), -12.0, 1.0e-4);
+}
+
+TEST_F (ParameterAttachmentTest, InitSliderMinMaxGivesTheBandDefaults)
+{
+    SliderMinMax slider { "bandpass slider" };
+    attachment.initSliderMinMax (&slider, processor.parameterID (bandpassLow), processor.parameterID (bandpassHigh));
+
+    EXPECT_DOUBLE_EQ (slider.getMinimum(), 20.0);
+    EXPECT_DOUBLE_EQ (slider.getMaximum(), 20000.0);
+    EXPECT_NEAR (slider.getDefaultMin(), 20.0, 1.0e-3);
+    EXPECT_NEAR (slider.getDefaultMax(), 20000.0, 1.0e-3);
+    EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
+}
+} // namespace
+} // namespace tk::vx
