@@ -12,6 +12,7 @@ namespace tk::vx
 namespace
 {
 std::atomic<int> liveTypefaceHolders { 0 };
+std::atomic<int> liveLookAndFeels { 0 };
 
 juce::Typeface::Ptr makeTypeface (const char* data, int size)
 {
@@ -56,6 +57,7 @@ LookAndFeel_Global::LookAndFeel_Global()
       tickBoxOffImage (loadImage (BinaryData::tickbox_off_png, BinaryData::tickbox_off_pngSize)),
       tickBoxOnImage (loadImage (BinaryData::tickbox_on_png, BinaryData::tickbox_on_pngSize))
 {
+    ++liveLookAndFeels;
     setDefaultSansSerifTypeface (typefaces->faces[SharedTypefaces::defaultFace]);
 
     const juce::Colour labelGrey = juce::Colours::lightgrey;
@@ -91,7 +93,7 @@ LookAndFeel_Global::~LookAndFeel_Global()
 {
     // JUCE's typeface cache and the default look and feel keep the typefaces alive after we are
     // gone; when the last instance goes, drop both so the holder really releases them.
-    if (typefaces.getReferenceCount() == 1)
+    if (--liveLookAndFeels == 0)
     {
         if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
             juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
