@@ -93,8 +93,11 @@ public:
     const juce::Array<juce::Component*>& getBarItems() const noexcept { return barItems; }
 
 private:
-    bool addPresetFolderToMenu (const juce::File& folder, juce::PopupMenu* menu, const juce::String& current,
-                                bool modified, juce::StringArray& visitedFolders);
+    /** The listing itself: relative paths are taken from root, and a folder already listed
+        (by its canonical path, so through any link) is not listed again.
+    */
+    bool addPresetFolderToMenu (const juce::File& folder, const juce::File& root, juce::PopupMenu* menu,
+                                const juce::String& current, bool modified, juce::StringArray& listedFolders);
     void stepPreset (int step);
     void savePresetAs();
     void choosePresetFolder();
