@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/RangedB.h"
+#include "ui/LookAndFeel_Global.h"
 #include "ui/Palette.h"
 #include "ui/VUSliderdB.h"
 
@@ -151,6 +152,34 @@ TEST_F (VUSliderdBTest, AMuteTokenInTheNameGreysTheMeter)
         EXPECT_EQ (isGrey, grey) << name << " " << c.toDisplayString (true);
         EXPECT_FALSE (isBarBackground (c)) << name; // filled
     }
+}
+TEST_F (VUSliderdBTest, ScaleMarksStandRightOfTheCentreWithTheSharedLook)
+{
+    LookAndFeel_Global lookAndFeel;
+    fader.setLookAndFeel (&lookAndFeel);
+    fader.loudnessLevel = 1.0f;
+    const auto image = render();
+    fader.setLookAndFeel (nullptr);
+
+    const auto step = area.getHeight() * 0.125f;
+    const auto left = fader.getWidth() / 2 + 8;
+
+    for (int mark = 0; mark < 9; ++mark)
+    {
+        const auto top = (int) ((float) mark * step);
+        auto textPixels = 0;
+
+        for (int y = top; y < top + 12 && y < image.getHeight(); ++y)
+            for (int x = left; x < left + 30 && x < image.getWidth(); ++x)
+                if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 0x80 && c.getRed() == c.getBlue())
+                    ++textPixels;
+
+        EXPECT_GT (textPixels, 3) << "mark " << mark;
+    }
+
+    // The bar is unchanged by the look and feel.
+    EXPECT_TRUE (isMeterColour (barAt (image, 0.5f)));
+    EXPECT_TRUE (isBarBackground (barAt (image, 0.9f)));
 }
 } // namespace
 } // namespace tk::vx
