@@ -93,11 +93,11 @@ LookAndFeel_Global::~LookAndFeel_Global()
 {
     // JUCE's typeface cache and the default look and feel keep the typefaces alive after we are
     // gone; when the last instance goes, drop both so the holder really releases them.
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
+        juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+
     if (--liveLookAndFeels == 0)
     {
-        if (&juce::LookAndFeel::getDefaultLookAndFeel() == this)
-            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
-
         setDefaultSansSerifTypeface (nullptr);
         juce::Typeface::clearTypefaceCache();
     }

@@ -72,6 +72,8 @@ TEST_F (LookAndFeelSliders, VerticalBoxSitsCentredAboveTheThumb)
     EXPECT_EQ (box->getBounds(), layout.textBoxBounds);
     EXPECT_EQ (box->getName(), "");
     EXPECT_TRUE (box->getFont().isBold());
+    EXPECT_EQ (box->findColour (juce::Label::textColourId), juce::Colours::white);
+    EXPECT_EQ (box->getJustificationType(), juce::Justification::centred);
 
     const auto image = snapshot (*slider);
     EXPECT_TRUE (colourNear (image.getPixelAt (box->getX() + 3, box->getBounds().getCentreY()), Palette::valueBox));
@@ -168,6 +170,31 @@ TEST_F (LookAndFeelSliders, WithoutAGradientTheThumbColourIsUsed)
     const auto bottomLeft = image.getPixelAt (6, 14);
     EXPECT_GT (bottomLeft.getRed(), bottomLeft.getGreen() + 40);
     EXPECT_FALSE (colourNear (image.getPixelAt (10, 10), juce::Colours::white, 40));
+}
+
+TEST_F (LookAndFeelSliders, BarSlidersLookLikeJucesOwn)
+{
+    juce::LookAndFeel_V4 juces;
+
+    for (const auto style : { juce::Slider::LinearBar, juce::Slider::LinearBarVertical })
+    {
+        juce::Slider slider (style, juce::Slider::NoTextBox);
+        slider.setRange (0.0, 1.0);
+        slider.setValue (0.3);
+        slider.setSize (60, 60);
+
+        const auto draw = [&] (juce::LookAndFeel& lookAndFeel)
+        {
+            return drawInto (60, 60, [&] (juce::Graphics& g) {
+                lookAndFeel.drawLinearSlider (g, 0, 0, 60, 60, 20.0f, 0.0f, 60.0f, style, slider);
+            });
+        };
+        const auto ours = draw (*laf), theirs = draw (juces);
+
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x)
+                ASSERT_EQ (ours.getPixelAt (x, y), theirs.getPixelAt (x, y)) << x << "," << y;
+    }
 }
 
 } // namespace tk::vx::test
