@@ -1,0 +1,73 @@
+// The Linux services that need no person: xdg-open gets a document's path as one argument,
+// never a command line, and only web addresses go to the browser.
+#include "platform/EditorServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+/** A stand-in xdg-open first on PATH that writes its argument count and arguments to a file. */
+class RecordingXdgOpen
+{
+public:
+    RecordingXdgOpen()
+    {
+        EXPECT_TRUE (folder.createDirectory());
+        const auto script = folder.getChildFile ("xdg-open");
+        script.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + record.getFullPathName() + ".part\"\n"
+                                "mv \"" + record.getFullPathName() + ".part\" \"" + record.getFullPathName() + "\"\n",
+                                false, false, "\n");
+        EXPECT_TRUE (script.setExecutePermission (true));
+        ::setenv ("PATH", (folder.getFullPathName() + ":" + previousPath).toRawUTF8(), 1);
+    }
+
+    ~RecordingXdgOpen()
+    {
+        ::setenv ("PATH", previousPath.toRawUTF8(), 1);
+        folder.deleteRecursively();
+    }
+
+    /** The recorded lines, once the script has run (empty after 10 s without it). */
+    juce::StringArray waitForRecord() const
+    {
+        for (int i = 0; i < 1000 && ! record.existsAsFile(); ++i)
+            juce::Thread::sleep (10);
+
+        juce::StringArray lines;
+        lines.addLines (record.loadFileAsString());
+        lines.removeEmptyStrings (false);
+        return lines;
+    }
+
+    const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("quorvenda-xdg-open", {}, false) };
+    const juce::File record { folder.getChildFile ("record.txt") };
+    const juce::String previousPath { juce::SystemStats::getEnvironmentVariable ("PATH", {}) };
+};
+} // namespace
+
+TEST (SystemServices, DocumentPathIsOneArgument)
+{
+    RecordingXdgOpen xdgOpen;
+    const auto injected = xdgOpen.folder.getChildFile ("injected");
+    const juce::File document ("/tmp/Quorvenda manual \"$(touch " + injected.getFullPathName() + ")\"; ls.pdf");
+
+    ASSERT_TRUE (tk::vx::platform::systemEditorServices().openDocument (document));
+
+    EXPECT_EQ (xdgOpen.waitForRecord().joinIntoString ("\n"), "1\n" + document.getFullPathName());
+    EXPECT_FALSE (injected.exists());
+}
+
+TEST (SystemServices, OnlyWebAddressesOpenInBrowser)
+{
+    RecordingXdgOpen xdgOpen;
+    auto& services = tk::vx::platform::systemEditorServices();
+
+    EXPECT_FALSE (services.openWebAddress (juce::URL ("file:///etc/passwd")));
+    EXPECT_FALSE (services.openWebAddress (juce::URL ("javascript:alert(1)")));
+    ASSERT_TRUE (services.openWebAddress (juce::URL ("https://example.invalid/my-account/")));
+
+    EXPECT_EQ (xdgOpen.waitForRecord().joinIntoString ("\n"), "1\nhttps://example.invalid/my-account/");
+}
