@@ -6,12 +6,6 @@ namespace tk::vx::test
 {
 namespace
 {
-const juce::Colour green { 0xff00ff00 };
-
-juce::ColourGradient solid (juce::Colour colour)
-{
-    return juce::ColourGradient (colour, 0.0f, 0.0f, colour, 1.0f, 0.0f, false);
-}
 
 // Strongest alpha in a column band: how visible the letter drawn there is.
 int maxAlpha (const juce::Image& image, int left, int right)

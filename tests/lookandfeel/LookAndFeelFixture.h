@@ -28,6 +28,14 @@ protected:
     juce::SharedResourcePointer<LookAndFeel_Global::SharedTypefaces> faces;
 };
 
+inline const juce::Colour green { 0xff00ff00 };
+
+/** A gradient of one colour, so every point it fills is that colour. */
+inline juce::ColourGradient solid (juce::Colour colour)
+{
+    return juce::ColourGradient (colour, 0.0f, 0.0f, colour, 1.0f, 0.0f, false);
+}
+
 /** Draws a component as it would appear on screen, children included. */
 inline juce::Image snapshot (juce::Component& component)
 {

@@ -7,12 +7,6 @@ namespace tk::vx::test
 {
 namespace
 {
-const juce::Colour green { 0xff00ff00 };
-
-juce::ColourGradient solid (juce::Colour colour)
-{
-    return juce::ColourGradient (colour, 0.0f, 0.0f, colour, 1.0f, 0.0f, false);
-}
 
 // A slider whose text box the look and feel places over the thumb.
 std::unique_ptr<juce::Slider> floatingBoxSlider (juce::Slider::SliderStyle style, int width, int height,
