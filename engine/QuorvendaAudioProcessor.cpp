@@ -70,7 +70,7 @@ double QuorvendaAudioProcessor::getTailLengthSeconds() const { return 0.1; }
 bool QuorvendaAudioProcessor::acceptsMidi() const { return false; }
 bool QuorvendaAudioProcessor::producesMidi() const { return false; }
 
-juce::AudioProcessorEditor* QuorvendaAudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+// createEditor is defined with the product's editor, in product_ui/, so the engine needs no editor code.
 bool QuorvendaAudioProcessor::hasEditor() const { return true; }
 
 int QuorvendaAudioProcessor::getNumPrograms() { return 1; }

@@ -54,6 +54,7 @@ VerticalSlider::~VerticalSlider()
 std::unique_ptr<juce::Label> VerticalSlider::makeLabel (const juce::String& name)
 {
     auto label = std::make_unique<juce::Label> (name);
+    addAndMakeVisible (*label);
     label->setFont (juce::Font (15.0f).withTypefaceStyle ("Regular"));
     label->setJustificationType (juce::Justification::centred);
     label->setEditable (false, false, false);

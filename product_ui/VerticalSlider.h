@@ -44,7 +44,7 @@ public:
     juce::Label& getNameLabel() const noexcept { return *nameLabel; }
 
 private:
-    static std::unique_ptr<juce::Label> makeLabel (const juce::String& name);
+    std::unique_ptr<juce::Label> makeLabel (const juce::String& name);
 
     IPlugin& plugin;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
