@@ -4,6 +4,8 @@
 // A plug-in window needs a display: without one these tests skip; ctest runs them once more
 // under a virtual display with a window manager (run-with-display.sh).
 #include "PluginLoading.h"
+#include "engine/QuorvendaAudioProcessor.h"
+#include "platform/Time.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +22,16 @@ struct Format
     const char* name;
     std::function<juce::File()> bundle;
     std::function<hosting::HostedPlugin (const juce::File&, double, int)> load;
+    /** VST3 hosts ask the plug-in to correct a size they propose; LV2 has no such question,
+        and an LV2 host keeps whatever size it chose. */
+    bool correctsHostSizes;
 };
 
 void PrintTo (const Format& format, std::ostream* stream) { *stream << format.name; }
 
 const Format formats[] = {
-    { "VST3", hosting::builtVst3Bundle, hosting::loadVst3 },
-    { "LV2", hosting::builtLv2Bundle, hosting::loadLv2 },
+    { "VST3", hosting::builtVst3Bundle, hosting::loadVst3, true },
+    { "LV2", hosting::builtLv2Bundle, hosting::loadLv2, false },
 };
 
 bool hasDisplay()
@@ -79,6 +84,13 @@ protected:
             GTEST_SKIP() << "the plug-ins are not part of this build";
         if (! hasDisplay())
             GTEST_SKIP() << "needs a display; ctest runs these under a virtual display";
+
+        // The editor's menu bar asks the update feed unless a check was done lately; the
+        // plug-ins read the same (temporary) settings as this process.
+        QuorvendaAudioProcessor settings;
+        settings.setValue ("lastupdatecheck", tk::vx::platform::formatLocalTime (tk::vx::platform::currentCalendarTime()),
+                           "settings", tk::vx::SettingsClient::allUsers);
+        settings.setValue ("lastversion", "2.8", "settings", tk::vx::SettingsClient::allUsers);
     }
 
     /** Processes a few blocks of a tone, as a host playing audio behind the open editor. */
@@ -138,16 +150,26 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
 
             play (plugin, 20);
 
-            // A host that asks for less or more than the editor allows gets its limits.
-            editor->setSize (100, 100);
-            waitFor ([&] { return hasSize (*editor, minWidth, minHeight); });
-            EXPECT_TRUE (hasSize (*editor, minWidth, minHeight));
+            // The editor's smallest and largest sizes, and, where the format lets the plug-in
+            // correct the host, sizes beyond them, which come back to the limits.
+            const std::pair<juce::Point<int>, juce::Point<int>> resizes[] = {
+                { { minWidth, minHeight }, { minWidth, minHeight } },
+                { { maxWidth, maxHeight }, { maxWidth, maxHeight } },
+                { { 100, 100 }, { minWidth, minHeight } },
+                { { 4000, 4000 }, { maxWidth, maxHeight } },
+            };
 
-            play (plugin, 20);
+            for (const auto& [asked, expected] : resizes)
+            {
+                if (! GetParam().correctsHostSizes && asked != expected)
+                    continue;
 
-            editor->setSize (4000, 4000);
-            waitFor ([&] { return hasSize (*editor, maxWidth, maxHeight); });
-            EXPECT_TRUE (hasSize (*editor, maxWidth, maxHeight));
+                SCOPED_TRACE ("host asks for " + asked.toString().toStdString());
+                editor->setSize (asked.x, asked.y);
+                waitFor ([&, e = expected] { return hasSize (*editor, e.x, e.y); }, 1000);
+                EXPECT_TRUE (hasSize (*editor, expected.x, expected.y));
+                play (plugin, 10);
+            }
 
             editor->setSize (baseWidth, baseHeight);
             runMessageLoop (100);
