@@ -13,8 +13,18 @@ protected:
         const auto previous = juce::ModifierKeys::currentModifiers;
         juce::ModifierKeys::currentModifiers = modifiers;
         main.softBypassButton.triggerClick();
-        runMessageLoop (30);
+        runMessageLoop (10);
         juce::ModifierKeys::currentModifiers = previous;
+        waitForTicks (main);
+    }
+
+    /** Runs the message loop until the timer has ticked twice more (at most 2 s). */
+    static void waitForTicks (TestMainComponent& main)
+    {
+        const auto target = main.meterUpdates + 2;
+
+        for (int i = 0; i < 200 && main.meterUpdates < target; ++i)
+            runMessageLoop (10);
     }
 
     bool storedSoftBypass() { return plugin->parameters.state.getProperty (IPlugin::softBypassProperty); }
@@ -44,11 +54,11 @@ TEST_F (MainComponentBase, SoftBypassClick)
     plugin->undoManager.clearUndoHistory();
 
     clickSoftBypass (main, {});
+    EXPECT_GE (main.meterUpdates, 2); // every tick refreshes the meters first
     EXPECT_TRUE (storedSoftBypass());
     EXPECT_TRUE (main.overlay.isVisible());
     EXPECT_EQ (main.getIndexOfChildComponent (&main.overlay) + 1, main.getIndexOfChildComponent (&main.softBypassButton));
     EXPECT_FALSE (plugin->undoManager.canUndo());
-    EXPECT_GT (main.meterUpdates, 0);
 
     for (const auto modifier : { juce::ModifierKeys::shiftModifier, juce::ModifierKeys::ctrlModifier,
                                  juce::ModifierKeys::altModifier, juce::ModifierKeys::commandModifier })
@@ -64,7 +74,7 @@ TEST_F (MainComponentBase, SoftBypassClick)
 
     // A state that brings soft bypass on shows it without a click.
     plugin->softBypass.setValue (true, nullptr);
-    runMessageLoop (30);
+    waitForTicks (main);
     EXPECT_TRUE (main.softBypassButton.getToggleState());
     EXPECT_TRUE (main.overlay.isVisible());
 }
