@@ -2,6 +2,9 @@
 
 #include "ui/SliderMinMax.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace tk::vx
 {
 ParameterAttachment::ParameterAttachment (IPlugin& p)
@@ -95,10 +98,24 @@ void ParameterAttachment::deliver (int index, float value)
 
 namespace
 {
+// The float interval as the decimal it was written as (0.1f becomes 0.1, not 0.100000001), so
+// the slider's steps from the range's start land on round values such as exactly 0 dB.
+double toShortestDouble (float value)
+{
+    // to_chars and from_chars ignore the locale, which a host may have changed.
+    char text[32] {};
+    auto parsed = static_cast<double> (value);
+
+    if (const auto written = std::to_chars (std::begin (text), std::end (text), value); written.ec == std::errc())
+        std::from_chars (text, written.ptr, parsed);
+
+    return parsed;
+}
+
 void setRangeAndTexts (juce::Slider& slider, juce::RangedAudioParameter& parameter,
                        const juce::NormalisableRange<float>& range)
 {
-    slider.setRange (range.start, range.end, range.interval);
+    slider.setRange (range.start, range.end, toShortestDouble (range.interval));
     slider.setSkewFactor (range.skew, false);
 
     auto* param = &parameter;

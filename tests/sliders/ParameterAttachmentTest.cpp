@@ -3,7 +3,9 @@
 #include "sliders/SliderTestHelpers.h"
 #include "support/TestProcessor.h"
 #include "ui/ParameterAttachment.h"
+#include "core/RangedB.h"
 #include "ui/SliderMinMax.h"
+#include "ui/VUSliderdB.h"
 
 #include <functional>
 #include <thread>
@@ -186,21 +188,39 @@ TEST_F (ParameterAttachmentTest, DestroyedAttachmentsLeaveNoListener)
 
 TEST_F (ParameterAttachmentTest, InitSliderGivesTheParameterRangeTextsAndDefault)
 {
-    juce::Slider slider;
+    // As the channel fader sets up its gain fader.
+    VUSliderdB slider { "VU fader 1", RangedB().createNormalisableRange() };
     const auto id = processor.parameterID (centerGain);
+    attachment.onValue = [&] (int index, float value)
+    {
+        if (index == centerGain)
+            slider.setValue (value, juce::sendNotificationSync);
+    };
+
+    processor.setRawValue (centerGain, -6.0f);
     attachment.initSlider (&slider, id);
     attachment.attachParameter (id);
 
     auto* parameter = processor.parameters.getParameter (id);
     EXPECT_DOUBLE_EQ (slider.getMinimum(), -100.0);
     EXPECT_DOUBLE_EQ (slider.getMaximum(), 12.0);
-    EXPECT_NEAR (slider.getInterval(), 0.1, 1.0e-7);
-    EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
-    EXPECT_DOUBLE_EQ (slider.getDoubleClickReturnValue(), 0.0);
+    EXPECT_DOUBLE_EQ (slider.getInterval(), 0.1);
+    EXPECT_NEAR (slider.getValue(), -6.0, 1.0e-5);
+    EXPECT_EQ (slider.getTextFromValue (slider.getValue()), parameter->getCurrentValueAsText());
 
-    EXPECT_EQ (slider.getTextFromValue (-6.0), parameter->getText (parameter->convertTo0to1 (-6.0f), -1));
     const auto typed = parameter->getText (parameter->convertTo0to1 (-12.0f), -1);
     EXPECT_NEAR (slider.getValueFromText (typed), -12.0, 1.0e-4);
+
+    // A double click, and an Alt-click, return to the parameter's default of 0 dB.
+    const juce::Point<float> onTrack { 30.0f, 100.0f };
+    slider.mouseDoubleClick (test::makeMouseEvent (slider, onTrack, {}, 2));
+    EXPECT_DOUBLE_EQ (slider.getValue(), 0.0);
+
+    slider.setValue (-24.0);
+    const juce::ModifierKeys altClick (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
+    slider.mouseDown (test::makeMouseEvent (slider, onTrack, altClick));
+    slider.mouseUp (test::makeMouseEvent (slider, onTrack, {}));
+    EXPECT_DOUBLE_EQ (slider.getValue(), 0.0);
 }
 
 TEST_F (ParameterAttachmentTest, InitSliderMinMaxGivesTheBandDefaults)
