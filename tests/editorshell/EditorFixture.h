@@ -35,6 +35,23 @@ public:
     int meterUpdates = 0;
 };
 
+/** The direct child with the given component name, or null. */
+inline juce::Component* findChildNamed (juce::Component& parent, const juce::String& name)
+{
+    for (auto* child : parent.getChildren())
+        if (child->getName() == name)
+            return child;
+
+    return nullptr;
+}
+
+inline juce::Button& buttonNamed (juce::Component& parent, const juce::String& name)
+{
+    auto* button = dynamic_cast<juce::Button*> (findChildNamed (parent, name));
+    EXPECT_NE (button, nullptr) << name;
+    return *button;
+}
+
 /** Lines of a menu, sub-menus indented: "3 Name [x]" for an item (id, text, tick, "(off)" when
     disabled), "> Name [x] (off)" for a sub-menu and "---" for a separator.
 */

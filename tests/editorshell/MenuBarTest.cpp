@@ -8,22 +8,6 @@ namespace tk::vx::test
 {
 namespace
 {
-juce::Component* findChildNamed (juce::Component& parent, const juce::String& name)
-{
-    for (auto* child : parent.getChildren())
-        if (child->getName() == name)
-            return child;
-
-    return nullptr;
-}
-
-juce::Button& buttonNamed (juce::Component& parent, const juce::String& name)
-{
-    auto* button = dynamic_cast<juce::Button*> (findChildNamed (parent, name));
-    EXPECT_NE (button, nullptr) << name;
-    return *button;
-}
-
 class MenuBar : public EditorFixture
 {
 };
