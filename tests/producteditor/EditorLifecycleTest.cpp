@@ -3,6 +3,8 @@
 
 #include "ui/LookAndFeel_Global.h"
 
+#include <cmath>
+
 using namespace tk::vx;
 using namespace tk::vx::quorvenda;
 
@@ -103,4 +105,31 @@ TEST (ProductEditorLifecycle, ControlsFollowTheHostAndTheLinkButtonWritesItsPara
     m.getLinkButton().triggerClick();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
     EXPECT_EQ (link.getValue(), 1.0f);
+}
+
+TEST (ProductEditorLifecycle, MetersMoveWhileAudioPlays)
+{
+    QuorvendaAudioProcessor processor;
+    test::recordUpdateCheckJustDone (processor);
+    processor.prepareToPlay (48000.0, 512);
+    auto editor = openEditor (processor);
+    auto& m = mainOf (*editor);
+
+    // A tone on the left only: the left meter rises, the right one stays silent.
+    juce::AudioBuffer<float> block (5, 512);
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 40; ++n)
+    {
+        block.clear();
+        for (int i = 0; i < 512; ++i)
+            block.setSample (0, i, 0.5f * std::sin (0.05f * (float) (n * 512 + i)));
+        processor.processBlock (block, midi);
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (60); // the editor's 20 ms timer
+
+    EXPECT_GT (m.getFader (0).getFader().peakLevel, 0.1f);
+    EXPECT_GT (m.getFader (0).getFader().loudnessLevel, 0.0f);
+    EXPECT_EQ (m.getFader (2).getFader().peakLevel, processor.peakMeters[2]->getHeldValue());
+    EXPECT_LT (m.getFader (2).getFader().peakLevel, m.getFader (0).getFader().peakLevel);
+    processor.releaseResources();
 }
