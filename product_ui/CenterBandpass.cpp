@@ -11,11 +11,11 @@ namespace tk::vx::quorvenda::component
 {
 namespace
 {
-struct SlopeChoice
-{
-    int parameterIndex;
-    float slope;
-};
+    struct SlopeChoice
+    {
+        int parameterIndex;
+        float slope;
+    };
 } // namespace
 
 CenterBandpass::CenterBandpass (IPlugin& pluginToUse)
@@ -103,8 +103,8 @@ std::unique_ptr<juce::ImageButton> CenterBandpass::makeSlopeButton (const juce::
 std::array<juce::ImageButton*, 3> CenterBandpass::getSlopeButtons (int slopeParameterIndex) const
 {
     if (slopeParameterIndex == lowSlopeIndex)
-        return { lowSlope18Button.get(), lowSlope12Button.get(), lowSlope6Button.get() };
-    return { highSlope18Button.get(), highSlope12Button.get(), highSlope6Button.get() };
+        return {lowSlope18Button.get(), lowSlope12Button.get(), lowSlope6Button.get()};
+    return {highSlope18Button.get(), highSlope12Button.get(), highSlope6Button.get()};
 }
 
 juce::RangedAudioParameter* CenterBandpass::parameterAt (int index) const
@@ -166,11 +166,11 @@ void CenterBandpass::writeThumbs()
     const bool inDrag = draggedThumb > 0;
     bool transactionBegun = false;
 
-    for (const auto index : { lowIndex, highIndex })
+    for (const auto index : {lowIndex, highIndex})
     {
         auto* parameter = parameterAt (index);
 
-        if (parameter == nullptr || ! thumbDiffersFromParameter (index))
+        if (parameter == nullptr || !thumbDiffersFromParameter (index))
             continue;
 
         const auto normalised = juce::jlimit (0.0f, 1.0f, plugin.parameters.getParameterRange (parameterIDs[index]).convertTo0to1 (thumbValue (index)));
@@ -179,7 +179,7 @@ void CenterBandpass::writeThumbs()
         {
             // A Shift-linked drag also moves the other thumb: its gesture joins the drag's.
             auto& open = index == lowIndex ? lowGestureOpen : highGestureOpen;
-            if (! open)
+            if (!open)
             {
                 parameter->beginChangeGesture();
                 open = true;
@@ -190,7 +190,7 @@ void CenterBandpass::writeThumbs()
         {
             // A reset, or a drag's value that arrived after the mouse was released: one edit of
             // its own, both thumbs in one undo step.
-            if (! transactionBegun)
+            if (!transactionBegun)
             {
                 plugin.undoManager.beginNewTransaction();
                 transactionBegun = true;
@@ -243,7 +243,7 @@ void CenterBandpass::sliderDragEnded (juce::Slider* slider)
     const juce::ScopedLock scope (lock);
 
     // The slider already holds the drag's last values, whose notification may still be on its way.
-    if (draggedThumb > 0 && ! updating)
+    if (draggedThumb > 0 && !updating)
         writeThumbs();
 
     endOpenGestures();
@@ -265,15 +265,19 @@ void CenterBandpass::buttonClicked (juce::Button* button)
     const juce::ScopedLock scope (lock);
 
     const std::pair<juce::Button*, SlopeChoice> choices[] = {
-        { lowSlope18Button.get(), { lowSlopeIndex, -18.0f } },  { lowSlope12Button.get(), { lowSlopeIndex, -12.0f } },
-        { lowSlope6Button.get(), { lowSlopeIndex, -6.0f } },    { highSlope6Button.get(), { highSlopeIndex, -6.0f } },
-        { highSlope12Button.get(), { highSlopeIndex, -12.0f } }, { highSlope18Button.get(), { highSlopeIndex, -18.0f } },
+        {lowSlope18Button.get(), {lowSlopeIndex, -18.0f}},
+        {lowSlope12Button.get(), {lowSlopeIndex, -12.0f}},
+        {lowSlope6Button.get(), {lowSlopeIndex, -6.0f}},
+        {highSlope6Button.get(), {highSlopeIndex, -6.0f}},
+        {highSlope12Button.get(), {highSlopeIndex, -12.0f}},
+        {highSlope18Button.get(), {highSlopeIndex, -18.0f}},
     };
 
-    const auto* match = std::find_if (std::begin (choices), std::end (choices), [button] (const auto& c) { return c.first == button; });
+    const auto* match = std::find_if (std::begin (choices), std::end (choices), [button] (const auto& c)
+                                      { return c.first == button; });
 
     // A radio partner switched off also reports a click; only the button turned on counts.
-    if (match == std::end (choices) || ! button->getToggleState() || updating)
+    if (match == std::end (choices) || !button->getToggleState() || updating)
         return;
 
     const auto [index, slope] = match->second;
@@ -309,7 +313,9 @@ void CenterBandpass::valueChanged (int parameterIndex, float value)
         {
             const auto buttons = getSlopeButtons (parameterIndex);
             const auto slope = juce::roundToInt (value);
-            auto* button = slope == -18 ? buttons[0] : slope == -12 ? buttons[1] : slope == -6 ? buttons[2] : nullptr;
+            auto* button = slope == -18 ? buttons[0] : slope == -12 ? buttons[1]
+                                                   : slope == -6    ? buttons[2]
+                                                                    : nullptr;
 
             // Any other slope leaves the row as it is.
             if (button != nullptr)

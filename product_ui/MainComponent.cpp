@@ -11,17 +11,23 @@ namespace tk::vx::quorvenda
 {
 namespace
 {
-constexpr int baseWidth = 725, baseHeight = 625;
+    constexpr int baseWidth = 725, baseHeight = 625;
 
-bool holds (const juce::Component* owner, const juce::Component& c) { return owner == &c || owner->isParentOf (&c); }
+    bool holds (const juce::Component* owner, const juce::Component& c)
+    {
+        return owner == &c || owner->isParentOf (&c);
+    }
 
-/** A meter value that is not finite shows as silence, and stays equal to itself. */
-float displayableLevel (float level) { return std::isfinite (level) ? level : 0.0f; }
+    /** A meter value that is not finite shows as silence, and stays equal to itself. */
+    float displayableLevel (float level)
+    {
+        return std::isfinite (level) ? level : 0.0f;
+    }
 } // namespace
 
 MainComponent::MainComponent (QuorvendaAudioProcessor& processorToUse)
-    : IMainComponent (processorToUse),
-      processor (processorToUse)
+    : IMainComponent (processorToUse)
+    , processor (processorToUse)
 {
     // The shared look and feel: the product's colours for every slider drawn with it.
     auto& lookAndFeel = getLookAndFeel();
@@ -91,7 +97,8 @@ MainComponent::~MainComponent()
 
 component::VUFader& MainComponent::getFader (int channel) const noexcept
 {
-    return channel == 0 ? *faderL : channel == 1 ? *faderC : *faderR;
+    return channel == 0 ? *faderL : channel == 1 ? *faderC
+                                                 : *faderR;
 }
 
 //==============================================================================
@@ -133,7 +140,7 @@ void MainComponent::layOutRightArea()
     row.alignItems = juce::FlexBox::AlignItems::flexStart;
     row.justifyContent = juce::FlexBox::JustifyContent::spaceAround;
 
-    for (auto* fader : { faderL.get(), faderC.get(), faderR.get() })
+    for (auto* fader : {faderL.get(), faderC.get(), faderR.get()})
         row.items.add (juce::FlexItem (0.0f, rowHeight - 60.0f, *fader).withFlex (1.0f, 1.0f).withMargin (8.0f));
 
     row.items.add (juce::FlexItem (*widthSlider).withFlex (0.0f, 1.0f).withWidth (80.0f).withMargin (8.0f));
@@ -178,10 +185,10 @@ void MainComponent::paintLinkConnectors (juce::Graphics& g) const
     // From the button's left edge leftwards, a quarter turn upwards, and up to below the fader.
     juce::Path leftConnector;
     leftConnector.startNewSubPath (bx, by);
-    leftConnector.addLineSegment ({ bx, by, lx + 8.0f, by }, 0.0f);
+    leftConnector.addLineSegment ({bx, by, lx + 8.0f, by}, 0.0f);
     leftConnector.addCentredArc (lx + 8.0f, by - 8.0f, 8.0f, 8.0f, 0.0f, juce::MathConstants<float>::pi,
                                  juce::MathConstants<float>::pi * 1.5f, false);
-    leftConnector.addLineSegment ({ lx, by - 8.0f, lx, lBottom + 12.0f }, 0.0f);
+    leftConnector.addLineSegment ({lx, by - 8.0f, lx, lBottom + 12.0f}, 0.0f);
 
     // The right one mirrors the left about the button's centre.
     auto rightConnector = leftConnector;
@@ -225,7 +232,7 @@ int MainComponent::parameterIndexForComponent (juce::Component& c)
         if (holds (&bandpassPanel->getSlider(), c))
             return bandpassThumbIndex();
 
-        for (const auto slopeIndex : { 4, 6 })
+        for (const auto slopeIndex : {4, 6})
             for (auto* button : bandpassPanel->getSlopeButtons (slopeIndex))
                 if (&c == button)
                     return slopeIndex;

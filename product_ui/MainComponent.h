@@ -43,7 +43,8 @@ public:
     void buttonClicked (juce::Button* button) override;
 
     /** The mouse's position on the screen, read to tell the band-pass thumbs apart. */
-    std::function<juce::Point<float>()> mouseScreenPosition = [] { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition(); };
+    std::function<juce::Point<float>()> mouseScreenPosition = []
+    { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition(); };
 
     // The children, for hosts' and tests' inspection.
     component::VerticalSlider& getProminenceSlider() const noexcept { return *prominenceSlider; }

@@ -4,22 +4,26 @@ namespace tk::vx::quorvenda::component
 {
 namespace
 {
-juce::String channelLetter (int channel)
-{
-    switch (channel)
+    juce::String channelLetter (int channel)
     {
-        case 0: return "L";
-        case 1: return "C";
-        case 2: return "R";
-        default: return {};
+        switch (channel)
+        {
+            case 0:
+                return "L";
+            case 1:
+                return "C";
+            case 2:
+                return "R";
+            default:
+                return {};
+        }
     }
-}
 } // namespace
 
 VUFader::VUFader (QuorvendaAudioProcessor& processorToUse, int channelToUse)
-    : ParameterAttachment (processorToUse),
-      processor (processorToUse),
-      channel (channelToUse)
+    : ParameterAttachment (processorToUse)
+    , processor (processorToUse)
+    , channel (channelToUse)
 {
     const auto& gainID = parameterIDs[gainIndex()];
     const auto& muteID = parameterIDs[muteIndex()];
@@ -103,7 +107,7 @@ void VUFader::sliderValueChanged (juce::Slider*)
 {
     const juce::ScopedLock scope (lock);
 
-    if (! updating)
+    if (!updating)
         processor.setLinkedParameterValue (gainIndex(), (float) fader->getValue());
 }
 

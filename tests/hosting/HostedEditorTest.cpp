@@ -27,11 +27,14 @@ struct Format
     bool correctsHostSizes;
 };
 
-void PrintTo (const Format& format, std::ostream* stream) { *stream << format.name; }
+void PrintTo (const Format& format, std::ostream* stream)
+{
+    *stream << format.name;
+}
 
 const Format formats[] = {
-    { "VST3", hosting::builtVst3Bundle, hosting::loadVst3, true },
-    { "LV2", hosting::builtLv2Bundle, hosting::loadLv2, false },
+    {"VST3", hosting::builtVst3Bundle, hosting::loadVst3, true},
+    {"LV2", hosting::builtLv2Bundle, hosting::loadLv2, false},
 };
 
 bool hasDisplay()
@@ -40,14 +43,17 @@ bool hasDisplay()
     return display != nullptr && *display != 0;
 }
 
-void runMessageLoop (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+void runMessageLoop (int milliseconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
 
 /** Runs the message loop until the condition holds or the time is up. */
 bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
 
-    while (! condition())
+    while (!condition())
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
@@ -82,7 +88,7 @@ protected:
     {
         if (GetParam().bundle() == juce::File())
             GTEST_SKIP() << "the plug-ins are not part of this build";
-        if (! hasDisplay())
+        if (!hasDisplay())
             GTEST_SKIP() << "needs a display; ctest runs these under a virtual display";
 
         // The editor's menu bar asks the update feed unless a check was done lately; the
@@ -144,7 +150,8 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
 
         {
             HostWindow window (*editor);
-            ASSERT_TRUE (waitFor ([&] { return window.isShowing() && editor->getWidth() == baseWidth; }))
+            ASSERT_TRUE (waitFor ([&]
+                                  { return window.isShowing() && editor->getWidth() == baseWidth; }))
                 << "editor is " << editor->getWidth() << " x " << editor->getHeight();
             EXPECT_TRUE (hasSize (*editor, baseWidth, baseHeight));
 
@@ -153,20 +160,22 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
             // The editor's smallest and largest sizes, and, where the format lets the plug-in
             // correct the host, sizes beyond them, which come back to the limits.
             const std::pair<juce::Point<int>, juce::Point<int>> resizes[] = {
-                { { minWidth, minHeight }, { minWidth, minHeight } },
-                { { maxWidth, maxHeight }, { maxWidth, maxHeight } },
-                { { 100, 100 }, { minWidth, minHeight } },
-                { { 4000, 4000 }, { maxWidth, maxHeight } },
+                {{minWidth, minHeight}, {minWidth, minHeight}},
+                {{maxWidth, maxHeight}, {maxWidth, maxHeight}},
+                {{100, 100}, {minWidth, minHeight}},
+                {{4000, 4000}, {maxWidth, maxHeight}},
             };
 
             for (const auto& [asked, expected] : resizes)
             {
-                if (! GetParam().correctsHostSizes && asked != expected)
+                if (!GetParam().correctsHostSizes && asked != expected)
                     continue;
 
                 SCOPED_TRACE ("host asks for " + asked.toString().toStdString());
                 editor->setSize (asked.x, asked.y);
-                waitFor ([&, e = expected] { return hasSize (*editor, e.x, e.y); }, 1000);
+                waitFor ([&, e = expected]
+                         { return hasSize (*editor, e.x, e.y); },
+                         1000);
                 EXPECT_TRUE (hasSize (*editor, expected.x, expected.y));
                 play (plugin, 10);
             }
@@ -184,4 +193,5 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltPlugins, HostedEditor, ::testing::ValuesIn (formats),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& info)
+                          { return std::string (info.param.name); });

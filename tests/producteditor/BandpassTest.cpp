@@ -37,7 +37,7 @@ protected:
     ::testing::AssertionResult oneUndoStepRestores (std::initializer_list<std::pair<int, float>> before)
     {
         flushIntoUndoHistory();
-        if (! processor.undoManager.undo())
+        if (!processor.undoManager.undo())
             return ::testing::AssertionFailure() << "nothing to undo";
         flushIntoUndoHistory();
 
@@ -62,7 +62,7 @@ TEST_F (BandpassTest, SlopeButtonWritesItsRowsParameterOnceInOneGestureAndOneUnd
         size_t button;
         float slope;
     };
-    const Case cases[] = { { 4, 0, -18.0f }, { 4, 2, -6.0f }, { 6, 0, -18.0f }, { 6, 2, -6.0f } };
+    const Case cases[] = {{4, 0, -18.0f}, {4, 2, -6.0f}, {6, 0, -18.0f}, {6, 2, -6.0f}};
 
     for (const auto& c : cases)
     {
@@ -84,10 +84,10 @@ TEST_F (BandpassTest, SlopeButtonWritesItsRowsParameterOnceInOneGestureAndOneUnd
         // The button already on writes nothing and begins nothing.
         recorder.clear();
         click (*buttons[c.button]);
-        EXPECT_EQ (recorder.writes, decltype (recorder.writes) {});
-        EXPECT_EQ (recorder.begun, decltype (recorder.begun) {});
+        EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
+        EXPECT_EQ (recorder.begun, decltype (recorder.begun){});
 
-        EXPECT_TRUE (oneUndoStepRestores ({ { c.index, before } }));
+        EXPECT_TRUE (oneUndoStepRestores ({{c.index, before}}));
     }
 }
 
@@ -116,7 +116,7 @@ TEST_F (BandpassTest, ChangesMadeElsewhereMoveTheControlsWithoutWritingBack)
     EXPECT_EQ (recorder.writes[4], 1);
     EXPECT_EQ (recorder.writes[5], 0);
     EXPECT_EQ (recorder.writes[6], 1);
-    EXPECT_EQ (recorder.begun, decltype (recorder.begun) {});
+    EXPECT_EQ (recorder.begun, decltype (recorder.begun){});
     EXPECT_EQ (raw (3), 8000.0f);
 }
 
@@ -127,7 +127,7 @@ TEST_F (BandpassTest, DraggingAThumbWritesOnlyItsParameterInOneUndoStep)
         double from, to;
         int written, untouched;
     };
-    const Case cases[] = { { 100.0, 400.0, 3, 5 }, { 5000.0, 1500.0, 5, 3 } };
+    const Case cases[] = {{100.0, 400.0, 3, 5}, {5000.0, 1500.0, 5, 3}};
 
     for (const auto& c : cases)
     {
@@ -136,7 +136,7 @@ TEST_F (BandpassTest, DraggingAThumbWritesOnlyItsParameterInOneUndoStep)
         const auto before = raw (c.written), other = raw (c.untouched);
         GestureRecorder recorder (processor);
 
-        Mouse::drag (slider(), { positionOf (c.from), 20.0f }, { positionOf (c.to), 20.0f });
+        Mouse::drag (slider(), {positionOf (c.from), 20.0f}, {positionOf (c.to), 20.0f});
 
         // The drag's last value is written by the time the mouse is up, although JUCE tells the
         // listeners about it only later.
@@ -149,7 +149,7 @@ TEST_F (BandpassTest, DraggingAThumbWritesOnlyItsParameterInOneUndoStep)
         runMessageLoop (30);
         EXPECT_EQ (raw (c.written), (float) (c.written == 3 ? slider().getMinValue() : slider().getMaxValue()));
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({ { c.written, before }, { c.untouched, other } }));
+        EXPECT_TRUE (oneUndoStepRestores ({{c.written, before}, {c.untouched, other}}));
     }
 }
 
@@ -161,7 +161,7 @@ TEST_F (BandpassTest, ADragEndingWhereItStartedWritesNothing)
     Mouse::drag (slider(), thumb, thumb);
     runMessageLoop (30);
 
-    EXPECT_EQ (recorder.writes, decltype (recorder.writes) {});
+    EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
     EXPECT_EQ (recorder.begun[3], 1);
     EXPECT_TRUE (recorder.balanced());
     flushIntoUndoHistory();
@@ -172,7 +172,7 @@ TEST_F (BandpassTest, ShiftDragMovesBothThumbsAndWritesBoth)
 {
     GestureRecorder recorder (processor);
 
-    Mouse::drag (slider(), { positionOf (100.0), 20.0f }, { positionOf (200.0), 20.0f }, juce::ModifierKeys::shiftModifier);
+    Mouse::drag (slider(), {positionOf (100.0), 20.0f}, {positionOf (200.0), 20.0f}, juce::ModifierKeys::shiftModifier);
     runMessageLoop (30);
 
     EXPECT_NEAR (raw (3), 200.0f, 6.0f);
@@ -180,7 +180,7 @@ TEST_F (BandpassTest, ShiftDragMovesBothThumbsAndWritesBoth)
     EXPECT_EQ (raw (3), (float) slider().getMinValue());
     EXPECT_EQ (raw (5), (float) slider().getMaxValue());
     EXPECT_TRUE (recorder.balanced());
-    EXPECT_TRUE (oneUndoStepRestores ({ { 3, 100.0f }, { 5, 5000.0f } }));
+    EXPECT_TRUE (oneUndoStepRestores ({{3, 100.0f}, {5, 5000.0f}}));
 }
 
 TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
@@ -199,7 +199,7 @@ TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
         slider().mouseUp (Mouse::event (slider(), at, {}, at, 2));
     };
 
-    for (const auto& reset : { std::function<void()> (altClick), std::function<void()> (doubleClick) })
+    for (const auto& reset : {std::function<void()> (altClick), std::function<void()> (doubleClick)})
     {
         setOnMessageThread (3, 100.0f);
         setOnMessageThread (5, 5000.0f);
@@ -216,7 +216,7 @@ TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
         EXPECT_EQ (recorder.begun[3], 1);
         EXPECT_EQ (recorder.begun[5], 1);
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({ { 3, 100.0f }, { 5, 5000.0f } }));
+        EXPECT_TRUE (oneUndoStepRestores ({{3, 100.0f}, {5, 5000.0f}}));
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F (BandpassTest, ATypedValueWritesItsLabelsOwnParameterAlsoWhenTheThumbsCoi
         const char* text;
         float low, high;
     };
-    const Case cases[] = { { true, "500", 500.0f, 1000.0f }, { false, "8000", 500.0f, 8000.0f }, { true, "700", 700.0f, 8000.0f } };
+    const Case cases[] = {{true, "500", 500.0f, 1000.0f}, {false, "8000", 500.0f, 8000.0f}, {true, "700", 700.0f, 8000.0f}};
 
     for (const auto& c : cases)
     {

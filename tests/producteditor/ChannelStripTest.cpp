@@ -30,7 +30,7 @@ protected:
     }
 
     VUSliderdB& fader (int channel) { return main().getFader (channel).getFader(); }
-    juce::Point<float> thumbOf (int channel, double value) { return { fader (channel).getWidth() / 2.0f, fader (channel).getPositionOfValue (value) }; }
+    juce::Point<float> thumbOf (int channel, double value) { return {fader (channel).getWidth() / 2.0f, fader (channel).getPositionOfValue (value)}; }
 
     void click (juce::Button& button)
     {
@@ -41,7 +41,7 @@ protected:
     ::testing::AssertionResult oneUndoStepRestores (std::initializer_list<std::pair<int, float>> before)
     {
         flushIntoUndoHistory();
-        if (! processor.undoManager.undo())
+        if (!processor.undoManager.undo())
             return ::testing::AssertionFailure() << "nothing to undo";
         flushIntoUndoHistory();
         for (auto [index, value] : before)
@@ -56,7 +56,10 @@ protected:
 /** A meter whose held value a test sets. */
 struct FixedMeter : IMeter
 {
-    FixedMeter() : IMeter (0) {}
+    FixedMeter()
+        : IMeter (0)
+    {
+    }
     float process (const juce::AudioBuffer<float>&) noexcept override { return 0.0f; }
     void hold (float level) { heldValue.store (level); }
 };
@@ -65,8 +68,16 @@ struct FixedMeter : IMeter
 struct RepaintCounter : juce::CachedComponentImage
 {
     void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
+    bool invalidateAll() override
+    {
+        ++count;
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>&) override
+    {
+        ++count;
+        return true;
+    }
     void releaseResources() override {}
     int count = 0;
 };
@@ -74,11 +85,11 @@ struct RepaintCounter : juce::CachedComponentImage
 
 TEST_F (ChannelStripTest, SideFadersMoveTogetherOnlyWhileLinked)
 {
-    for (const bool linked : { true, false })
+    for (const bool linked : {true, false})
     {
         SCOPED_TRACE (linked ? "linked" : "not linked");
         setLinking (linked);
-        startFrom ({ { 11, -6.0f }, { 13, 0.0f }, { 12, 0.0f } });
+        startFrom ({{11, -6.0f}, {13, 0.0f}, {12, 0.0f}});
         GestureRecorder recorder (processor);
 
         Mouse::drag (fader (0), thumbOf (0, -6.0), thumbOf (0, -10.0));
@@ -91,14 +102,14 @@ TEST_F (ChannelStripTest, SideFadersMoveTogetherOnlyWhileLinked)
         EXPECT_EQ (recorder.begun[11], 1);
         EXPECT_EQ (recorder.begun[13], linked ? 1 : 0);
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({ { 11, -6.0f }, { 13, 0.0f } }));
+        EXPECT_TRUE (oneUndoStepRestores ({{11, -6.0f}, {13, 0.0f}}));
     }
 }
 
 TEST_F (ChannelStripTest, CenterFaderIsNeverLinked)
 {
     setLinking (true);
-    startFrom ({ { 11, 0.0f }, { 12, 0.0f }, { 13, 0.0f } });
+    startFrom ({{11, 0.0f}, {12, 0.0f}, {13, 0.0f}});
     GestureRecorder recorder (processor);
 
     Mouse::drag (fader (1), thumbOf (1, 0.0), thumbOf (1, -6.0));
@@ -112,11 +123,11 @@ TEST_F (ChannelStripTest, CenterFaderIsNeverLinked)
 
 TEST_F (ChannelStripTest, LinkingChangedDuringADragEndsExactlyTheGesturesBegun)
 {
-    for (const bool linkedAtStart : { true, false })
+    for (const bool linkedAtStart : {true, false})
     {
         SCOPED_TRACE (linkedAtStart ? "linking switched off" : "linking switched on");
         setLinking (linkedAtStart);
-        startFrom ({ { 11, 0.0f }, { 13, 0.0f } });
+        startFrom ({{11, 0.0f}, {13, 0.0f}});
         GestureRecorder recorder (processor);
 
         auto& f = fader (2);
@@ -125,7 +136,7 @@ TEST_F (ChannelStripTest, LinkingChangedDuringADragEndsExactlyTheGesturesBegun)
         f.mouseDown (Mouse::event (f, from, held, from));
         f.mouseDrag (Mouse::event (f, thumbOf (2, -3.0), held, from, 1, true));
 
-        setLinking (! linkedAtStart);
+        setLinking (!linkedAtStart);
 
         f.mouseDrag (Mouse::event (f, thumbOf (2, -6.0), held, from, 1, true));
         f.mouseUp (Mouse::event (f, thumbOf (2, -6.0), {}, from, 1, true));
@@ -145,17 +156,17 @@ TEST_F (ChannelStripTest, MuteClickIsOneUndoStepAndMutesThePartnerOnlyWhileLinke
         std::array<float, 3> after; // mutes left, center, right
     };
     const Case cases[] = {
-        { true, 0, { 1.0f, 0.0f, 1.0f } },
-        { true, 2, { 1.0f, 0.0f, 1.0f } },
-        { true, 1, { 0.0f, 1.0f, 0.0f } },
-        { false, 0, { 1.0f, 0.0f, 0.0f } },
+        {true, 0, {1.0f, 0.0f, 1.0f}},
+        {true, 2, {1.0f, 0.0f, 1.0f}},
+        {true, 1, {0.0f, 1.0f, 0.0f}},
+        {false, 0, {1.0f, 0.0f, 0.0f}},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE ("channel " + std::to_string (c.channel) + (c.linked ? ", linked" : ""));
         setLinking (c.linked);
-        startFrom ({ { 7, 0.0f }, { 8, 0.0f }, { 9, 0.0f } });
+        startFrom ({{7, 0.0f}, {8, 0.0f}, {9, 0.0f}});
         GestureRecorder recorder (processor);
 
         click (main().getFader (c.channel).getMuteButton());
@@ -166,7 +177,7 @@ TEST_F (ChannelStripTest, MuteClickIsOneUndoStepAndMutesThePartnerOnlyWhileLinke
             EXPECT_EQ (main().getFader (i).getMuteButton().getToggleState(), c.after[(size_t) i] != 0.0f) << "button " << i;
         }
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({ { 7, 0.0f }, { 8, 0.0f }, { 9, 0.0f } }));
+        EXPECT_TRUE (oneUndoStepRestores ({{7, 0.0f}, {8, 0.0f}, {9, 0.0f}}));
 
         // A second click unmutes what the first muted.
         startFrom ({});
@@ -181,12 +192,13 @@ TEST_F (ChannelStripTest, MuteClickIsOneUndoStepAndMutesThePartnerOnlyWhileLinke
 
 TEST_F (ChannelStripTest, MuteClickMatchingTheParameterAlreadyWritesNothing)
 {
-    startFrom ({ { 7, 0.0f } });
+    startFrom ({{7, 0.0f}});
     auto& button = main().getFader (0).getMuteButton();
 
     // The host has muted the channel, and the button has not heard of it yet.
     auto& mute = parameter (7);
-    std::thread host ([&mute] { mute.setValueNotifyingHost (1.0f); });
+    std::thread host ([&mute]
+                      { mute.setValueNotifyingHost (1.0f); });
     host.join();
     ASSERT_FALSE (button.getToggleState());
 
@@ -197,8 +209,8 @@ TEST_F (ChannelStripTest, MuteClickMatchingTheParameterAlreadyWritesNothing)
 
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (raw (7), 1.0f);
-    EXPECT_EQ (recorder.writes, decltype (recorder.writes) {});
-    EXPECT_EQ (recorder.begun, decltype (recorder.begun) {});
+    EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
+    EXPECT_EQ (recorder.begun, decltype (recorder.begun){});
 }
 
 TEST_F (ChannelStripTest, ChangesMadeElsewhereMoveTheStripWithoutWritingBack)
@@ -223,7 +235,7 @@ TEST_F (ChannelStripTest, ChangesMadeElsewhereMoveTheStripWithoutWritingBack)
 
 TEST_F (ChannelStripTest, AClickOnTheTrackDoesNotJumpTheThumb)
 {
-    startFrom ({ { 11, 0.0f } });
+    startFrom ({{11, 0.0f}});
     const auto far = thumbOf (0, -48.0);
     Mouse::drag (fader (0), far, far);
     EXPECT_EQ (raw (11), 0.0f);
@@ -231,7 +243,7 @@ TEST_F (ChannelStripTest, AClickOnTheTrackDoesNotJumpTheThumb)
 
 TEST_F (ChannelStripTest, MetersAreCopiedIntoTheFadersAndRepaintOnlyWhenTheyChange)
 {
-    std::array<FixedMeter*, 3> loudness {}, peak {};
+    std::array<FixedMeter*, 3> loudness{}, peak{};
     for (size_t i = 0; i < 3; ++i)
     {
         processor.ebuMeters[i] = std::make_unique<FixedMeter>();
@@ -240,15 +252,16 @@ TEST_F (ChannelStripTest, MetersAreCopiedIntoTheFadersAndRepaintOnlyWhenTheyChan
         peak[i] = static_cast<FixedMeter*> (processor.peakMeters[i].get());
     }
 
-    std::array<RepaintCounter*, 3> repaints {};
+    std::array<RepaintCounter*, 3> repaints{};
     for (int i = 0; i < 3; ++i)
     {
         auto counter = std::make_unique<RepaintCounter>();
         repaints[(size_t) i] = counter.get();
         fader (i).setCachedComponentImage (counter.release());
     }
-    std::array<int, 3> installed {};
-    auto counts = [&] { return std::array<int, 3> { repaints[0]->count - installed[0], repaints[1]->count - installed[1], repaints[2]->count - installed[2] }; };
+    std::array<int, 3> installed{};
+    auto counts = [&]
+    { return std::array<int, 3>{repaints[0]->count - installed[0], repaints[1]->count - installed[1], repaints[2]->count - installed[2]}; };
     installed = counts();
 
     loudness[0]->hold (0.5f);

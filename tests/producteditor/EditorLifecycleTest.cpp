@@ -15,7 +15,10 @@ std::unique_ptr<PluginEditor> openEditor (QuorvendaAudioProcessor& processor)
     return std::unique_ptr<PluginEditor> (dynamic_cast<PluginEditor*> (processor.createEditor()));
 }
 
-MainComponent& mainOf (PluginEditor& editor) { return *dynamic_cast<MainComponent*> (editor.getMainComponent()); }
+MainComponent& mainOf (PluginEditor& editor)
+{
+    return *dynamic_cast<MainComponent*> (editor.getMainComponent());
+}
 } // namespace
 
 TEST (ProductEditorLifecycle, CreateEditorMakesTheProductsEditorAtItsDesignSize)
@@ -54,7 +57,7 @@ TEST (ProductEditorLifecycle, CreateEditorMakesTheProductsEditorAtItsDesignSize)
 
 TEST (ProductEditorLifecycle, TwoEditorsFollowOneAnotherAndCloseInEitherOrder)
 {
-    for (const bool firstClosesFirst : { true, false })
+    for (const bool firstClosesFirst : {true, false})
     {
         SCOPED_TRACE (firstClosesFirst ? "first closes first" : "second closes first");
         QuorvendaAudioProcessor processor, other;
@@ -91,7 +94,8 @@ TEST (ProductEditorLifecycle, ControlsFollowTheHostAndTheLinkButtonWritesItsPara
     auto& m = mainOf (*editor);
 
     auto& trim = *processor.parameters.getParameter (QuorvendaParameters::parameterIDs[1]);
-    std::thread host ([&trim] { trim.setValueNotifyingHost (trim.convertTo0to1 (4.5f)); });
+    std::thread host ([&trim]
+                      { trim.setValueNotifyingHost (trim.convertTo0to1 (4.5f)); });
     host.join();
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
     EXPECT_EQ (m.getLevelTrimSlider().getSlider().getValue(), 4.5);

@@ -16,34 +16,34 @@ TEST_F (ProductEditorTest, EveryControlMapsToItsParameterAndEverythingElseToNone
         int index;
     };
     std::vector<Case> cases = {
-        { &m.getProminenceSlider(), 0 },
-        { &m.getProminenceSlider().getSlider(), 0 },
-        { &m.getProminenceSlider().getNameLabel(), 0 },
-        { &m.getLevelTrimSlider().getMaxValueLabel(), 1 },
-        { &m.getWidthSlider().getMinValueLabel(), 2 },
-        { &m.getLinkButton(), 10 },
-        { &panel.getTitleLabel(), -1 },
-        { &panel, -1 },
-        { &m, -1 },
-        { editor.get(), -1 },
+        {&m.getProminenceSlider(), 0},
+        {&m.getProminenceSlider().getSlider(), 0},
+        {&m.getProminenceSlider().getNameLabel(), 0},
+        {&m.getLevelTrimSlider().getMaxValueLabel(), 1},
+        {&m.getWidthSlider().getMinValueLabel(), 2},
+        {&m.getLinkButton(), 10},
+        {&panel.getTitleLabel(), -1},
+        {&panel, -1},
+        {&m, -1},
+        {editor.get(), -1},
     };
 
     for (int channel = 0; channel < 3; ++channel)
     {
         auto& strip = m.getFader (channel);
-        cases.push_back ({ &strip.getFader(), 11 + channel });
-        cases.push_back ({ &strip.getMuteButton(), 7 + channel });
-        cases.push_back ({ &strip.getChannelLabel(), -1 });
-        cases.push_back ({ &strip, -1 });
+        cases.push_back ({&strip.getFader(), 11 + channel});
+        cases.push_back ({&strip.getMuteButton(), 7 + channel});
+        cases.push_back ({&strip.getChannelLabel(), -1});
+        cases.push_back ({&strip, -1});
         // The fader's value box is a child of the fader.
         for (auto* child : strip.getFader().getChildren())
-            cases.push_back ({ child, 11 + channel });
+            cases.push_back ({child, 11 + channel});
     }
 
     for (auto* button : panel.getSlopeButtons (4))
-        cases.push_back ({ button, 4 });
+        cases.push_back ({button, 4});
     for (auto* button : panel.getSlopeButtons (6))
-        cases.push_back ({ button, 6 });
+        cases.push_back ({button, 6});
 
     for (const auto& c : cases)
     {
@@ -59,9 +59,10 @@ TEST_F (ProductEditorTest, BandpassThumbIsTakenFromTheMouseAtEveryScale)
 
     auto& slider = main().getBandpassPanel().getSlider();
     juce::Point<float> mouse;
-    main().mouseScreenPosition = [&mouse] { return mouse; };
+    main().mouseScreenPosition = [&mouse]
+    { return mouse; };
 
-    for (const auto& windowSize : { juce::Point<int> (725, 625), juce::Point<int> (1450, 1250) })
+    for (const auto& windowSize : {juce::Point<int> (725, 625), juce::Point<int> (1450, 1250)})
     {
         SCOPED_TRACE (windowSize.toString());
         editor->setSize (windowSize.x, windowSize.y);
@@ -78,12 +79,12 @@ TEST_F (ProductEditorTest, BandpassThumbIsTakenFromTheMouseAtEveryScale)
             int index;
         };
         const Case cases[] = {
-            { &slider, (float) threshold, 5 },
-            { &slider, (float) threshold - 1.0f, 3 },
-            { &slider, 2.0f, 3 },
-            { &slider, (float) slider.getWidth() - 2.0f, 5 },
-            { slider.getMaxLabel(), (float) threshold + 4.0f, 5 },
-            { slider.getMinLabel(), (float) threshold - 4.0f, 3 },
+            {&slider, (float) threshold, 5},
+            {&slider, (float) threshold - 1.0f, 3},
+            {&slider, 2.0f, 3},
+            {&slider, (float) slider.getWidth() - 2.0f, 5},
+            {slider.getMaxLabel(), (float) threshold + 4.0f, 5},
+            {slider.getMinLabel(), (float) threshold - 4.0f, 3},
         };
 
         for (const auto& c : cases)

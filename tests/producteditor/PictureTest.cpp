@@ -17,16 +17,19 @@ namespace
 {
 struct FixedMeter : IMeter
 {
-    FixedMeter() : IMeter (0) {}
+    FixedMeter()
+        : IMeter (0)
+    {
+    }
     float process (const juce::AudioBuffer<float>&) noexcept override { return 0.0f; }
     void hold (float level) { heldValue.store (level); }
 };
 
 ::testing::AssertionResult isColour (juce::Colour actual, juce::Colour expected, int tolerance = 6)
 {
-    const auto off = [] (juce::uint8 a, juce::uint8 b) { return std::abs ((int) a - (int) b); };
-    if (off (actual.getRed(), expected.getRed()) <= tolerance && off (actual.getGreen(), expected.getGreen()) <= tolerance
-        && off (actual.getBlue(), expected.getBlue()) <= tolerance)
+    const auto off = [] (juce::uint8 a, juce::uint8 b)
+    { return std::abs ((int) a - (int) b); };
+    if (off (actual.getRed(), expected.getRed()) <= tolerance && off (actual.getGreen(), expected.getGreen()) <= tolerance && off (actual.getBlue(), expected.getBlue()) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.toDisplayString (false) << " is not " << expected.toDisplayString (false);
 }
@@ -40,8 +43,8 @@ protected:
 
         // Loudness of -6 dB and a peak of 0 dB on the left, silence in the centre, a level that
         // is no number on the right.
-        const float loudness[] = { 0.5f, 0.0f, std::numeric_limits<float>::quiet_NaN() };
-        const float peaks[] = { 1.0f, 0.0f, std::numeric_limits<float>::quiet_NaN() };
+        const float loudness[] = {0.5f, 0.0f, std::numeric_limits<float>::quiet_NaN()};
+        const float peaks[] = {1.0f, 0.0f, std::numeric_limits<float>::quiet_NaN()};
         for (size_t i = 0; i < 3; ++i)
         {
             auto meter = std::make_unique<FixedMeter>(), peak = std::make_unique<FixedMeter>();
@@ -73,7 +76,7 @@ protected:
     {
         const auto area = fader.getLookAndFeel().getSliderLayout (fader).sliderBounds.toFloat();
         const auto width = 0.051f * area.getHeight();
-        return { (area.getWidth() - width) * 0.5f + area.getX() - 14.0f + width / 2.0f, area.getY(), area.getHeight() };
+        return {(area.getWidth() - width) * 0.5f + area.getX() - 14.0f + width / 2.0f, area.getY(), area.getHeight()};
     }
 };
 } // namespace
@@ -90,44 +93,45 @@ TEST_F (PictureTest, ShowsPanelsConnectorsSlopeButtonsAndMeters)
         ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pictureAtScale (1), stream));
     }
 
-    for (const int scale : { 1, 2 })
+    for (const int scale : {1, 2})
     {
         SCOPED_TRACE ("scale " + std::to_string (scale));
         const auto picture = pictureAtScale (scale);
         ASSERT_EQ (picture.getWidth(), 725 * scale);
-        auto at = [&] (juce::Point<float> p) { return picture.getPixelAt ((int) (p.x * (float) scale), (int) (p.y * (float) scale)); };
+        auto at = [&] (juce::Point<float> p)
+        { return picture.getPixelAt ((int) (p.x * (float) scale), (int) (p.y * (float) scale)); };
 
         // Background beside the content, and the two areas darkened over it.
-        EXPECT_TRUE (isColour (at ({ 2.0f, 300.0f }), Palette::background));
+        EXPECT_TRUE (isColour (at ({2.0f, 300.0f}), Palette::background));
         const auto darkened = Palette::background.interpolatedWith (juce::Colours::black, 0x4C / 255.0f);
-        EXPECT_TRUE (isColour (at ({ 10.0f, 600.0f }), darkened));
-        EXPECT_TRUE (isColour (at ({ 255.0f, 600.0f }), darkened));
+        EXPECT_TRUE (isColour (at ({10.0f, 600.0f}), darkened));
+        EXPECT_TRUE (isColour (at ({255.0f, 600.0f}), darkened));
 
         // The dots at the ends of the link connectors, 12 pixels below the side faders.
-        for (const int channel : { 0, 2 })
+        for (const int channel : {0, 2})
         {
             const auto fader = main().getFader (channel).getBounds().toFloat();
-            EXPECT_TRUE (isColour (at ({ fader.getCentreX(), fader.getBottom() + 12.0f }), juce::Colours::white, 40)) << channel;
+            EXPECT_TRUE (isColour (at ({fader.getCentreX(), fader.getBottom() + 12.0f}), juce::Colours::white, 40)) << channel;
         }
 
         // Slope buttons: the one chosen (-12 dB/oct by default) shows its filled image.
         auto& panel = main().getBandpassPanel();
-        for (const int row : { 4, 6 })
+        for (const int row : {4, 6})
         {
             const auto buttons = panel.getSlopeButtons (row);
             const auto chosen = at (inMain (*buttons[1], buttons[1]->getLocalBounds().toFloat().getCentre() + juce::Point<float> (0.0f, 10.0f)));
-            const auto panelColour = at (inMain (panel, { 6.0f, 130.0f }));
+            const auto panelColour = at (inMain (panel, {6.0f, 130.0f}));
             EXPECT_FALSE (isColour (chosen, panelColour, 20)) << "row " << row;
         }
 
         // Meters: the left one filled to -6 dB (half the bar), the others empty.
-        for (const int channel : { 0, 1, 2 })
+        for (const int channel : {0, 1, 2})
         {
             SCOPED_TRACE ("fader " + std::to_string (channel));
             auto& fader = main().getFader (channel).getFader();
             const auto bar = meterBar (fader);
-            const auto low = at (inMain (fader, { bar.centreX, bar.top + bar.height * 0.8f }));
-            const auto high = at (inMain (fader, { bar.centreX, bar.top + bar.height * 0.4f }));
+            const auto low = at (inMain (fader, {bar.centreX, bar.top + bar.height * 0.8f}));
+            const auto high = at (inMain (fader, {bar.centreX, bar.top + bar.height * 0.4f}));
 
             EXPECT_TRUE (isColour (high, juce::Colour (0xff454749), 10));
             if (channel == 0)

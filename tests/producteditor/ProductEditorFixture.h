@@ -24,7 +24,8 @@ inline void recordUpdateCheckJustDone (IPlugin& plugin)
 /** Counts the change gestures that begin and end on each parameter. */
 struct GestureRecorder : juce::AudioProcessorParameter::Listener
 {
-    explicit GestureRecorder (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+    explicit GestureRecorder (juce::AudioProcessor& processorToWatch)
+        : processor (processorToWatch)
     {
         for (auto* parameter : processor.getParameters())
             parameter->addListener (this);
@@ -43,7 +44,7 @@ struct GestureRecorder : juce::AudioProcessorParameter::Listener
     void clear() { begun = ended = writes = {}; }
 
     juce::AudioProcessor& processor;
-    std::array<int, QuorvendaParameters::numParameters> begun {}, ended {}, writes {};
+    std::array<int, QuorvendaParameters::numParameters> begun{}, ended{}, writes{};
 };
 
 /** The product's processor with its editor open, as a host opens it. */
@@ -78,7 +79,8 @@ protected:
     void setFromHost (int index, float rawValue)
     {
         auto& p = parameter (index);
-        std::thread host ([&p, rawValue] { p.setValueNotifyingHost (p.convertTo0to1 (rawValue)); });
+        std::thread host ([&p, rawValue]
+                          { p.setValueNotifyingHost (p.convertTo0to1 (rawValue)); });
         host.join();
         runMessageLoop (50);
     }
@@ -106,8 +108,8 @@ struct Mouse
     static juce::MouseEvent event (juce::Component& c, juce::Point<float> at, juce::ModifierKeys mods,
                                    juce::Point<float> downAt, int clicks = 1, bool dragged = false)
     {
-        return { juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                 &c, &c, juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), clicks, dragged };
+        return {juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                &c, &c, juce::Time::getCurrentTime(), downAt, juce::Time::getCurrentTime(), clicks, dragged};
     }
 
     /** Presses at `from`, drags through to `to` and releases there. */

@@ -9,9 +9,9 @@ namespace
 {
 ::testing::AssertionResult near (juce::Rectangle<float> actual, juce::Rectangle<float> expected)
 {
-    const auto close = [] (float a, float b) { return std::abs (a - b) < 0.02f; };
-    if (close (actual.getX(), expected.getX()) && close (actual.getY(), expected.getY())
-        && close (actual.getWidth(), expected.getWidth()) && close (actual.getHeight(), expected.getHeight()))
+    const auto close = [] (float a, float b)
+    { return std::abs (a - b) < 0.02f; };
+    if (close (actual.getX(), expected.getX()) && close (actual.getY(), expected.getY()) && close (actual.getWidth(), expected.getWidth()) && close (actual.getHeight(), expected.getHeight()))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
 }
@@ -33,9 +33,9 @@ TEST_F (ProductEditorTest, ChildrenCarryTheirNamesAndTexts)
         const char *max, *min, *name;
     };
     const StripTexts strips[] = {
-        { m.getProminenceSlider(), "+9.00 dB", "-9.00 dB", "CENTER\nPROMINENCE" },
-        { m.getLevelTrimSlider(), "+9.0 dB", "-9.0 dB", "LEVEL\nTRIM" },
-        { m.getWidthSlider(), "100 ", "-100 ", "CENTER\nCHANNEL\nWIDTH" },
+        {m.getProminenceSlider(), "+9.00 dB", "-9.00 dB", "CENTER\nPROMINENCE"},
+        {m.getLevelTrimSlider(), "+9.0 dB", "-9.0 dB", "LEVEL\nTRIM"},
+        {m.getWidthSlider(), "100 ", "-100 ", "CENTER\nCHANNEL\nWIDTH"},
     };
     for (const auto& s : strips)
     {
@@ -50,8 +50,8 @@ TEST_F (ProductEditorTest, ChildrenCarryTheirNamesAndTexts)
         EXPECT_EQ (s.strip.getNameLabel().getText(), s.name);
     }
 
-    const char* faderNames[] = { "VU fader L", "VU fader C", "VU fader R" };
-    const char* letters[] = { "L", "C", "R" };
+    const char* faderNames[] = {"VU fader L", "VU fader C", "VU fader R"};
+    const char* letters[] = {"L", "C", "R"};
     for (int channel = 0; channel < 3; ++channel)
     {
         auto& fader = m.getFader (channel);
@@ -69,12 +69,12 @@ TEST_F (ProductEditorTest, ChildrenCarryTheirNamesAndTexts)
     EXPECT_EQ (panel.getTitleLabel().getName(), "name label");
     EXPECT_EQ (panel.getTitleLabel().getText(), "CENTER BANDPASS EQ");
 
-    const char* lowNames[] = { "18dB lowpass button", "12dB lowpass button", "6dB lowpass button" };
-    const char* highNames[] = { "18dB hipass button", "12dB hipass button", "6dB hipass button" };
+    const char* lowNames[] = {"18dB lowpass button", "12dB lowpass button", "6dB lowpass button"};
+    const char* highNames[] = {"18dB hipass button", "12dB hipass button", "6dB hipass button"};
     for (int i = 0; i < 3; ++i)
     {
-        for (auto [button, name, group] : { std::tuple { panel.getSlopeButtons (4)[(size_t) i], lowNames[i], 1 },
-                                            std::tuple { panel.getSlopeButtons (6)[(size_t) i], highNames[i], 2 } })
+        for (auto [button, name, group] : {std::tuple{panel.getSlopeButtons (4)[(size_t) i], lowNames[i], 1},
+                                           std::tuple{panel.getSlopeButtons (6)[(size_t) i], highNames[i], 2}})
         {
             EXPECT_EQ (button->getName(), name);
             EXPECT_EQ (button->getButtonText(), "new button");
@@ -87,20 +87,20 @@ TEST_F (ProductEditorTest, ChildrenCarryTheirNamesAndTexts)
 
 TEST_F (ProductEditorTest, LaysItselfOutAtItsDesignSizeWhateverTheWindow)
 {
-    for (const auto& windowSize : { juce::Point<int> (725, 625), juce::Point<int> (1450, 1250), juce::Point<int> (483, 416) })
+    for (const auto& windowSize : {juce::Point<int> (725, 625), juce::Point<int> (1450, 1250), juce::Point<int> (483, 416)})
     {
         SCOPED_TRACE (windowSize.toString());
         editor->setSize (windowSize.x, windowSize.y);
         auto& m = main();
 
         ASSERT_EQ (m.getBounds(), juce::Rectangle<int> (0, 0, 725, 625));
-        EXPECT_TRUE (near (m.getLeftArea(), { 8.0f, 64.0f, 235.16f, 553.0f }));
-        EXPECT_TRUE (near (m.getRightArea(), { 251.16f, 64.0f, 465.84f, 553.0f }));
+        EXPECT_TRUE (near (m.getLeftArea(), {8.0f, 64.0f, 235.16f, 553.0f}));
+        EXPECT_TRUE (near (m.getRightArea(), {251.16f, 64.0f, 465.84f, 553.0f}));
         EXPECT_EQ (m.getBandpassPanel().getBounds(), juce::Rectangle<int> (259, 475, 450, 134));
 
         // The two left strips share the left area; the faders and the width slider the row above
         // the band-pass panel (553 - 150 = 403 high), the faders 60 shorter than it.
-        for (auto* strip : { &m.getProminenceSlider(), &m.getLevelTrimSlider() })
+        for (auto* strip : {&m.getProminenceSlider(), &m.getLevelTrimSlider()})
         {
             EXPECT_EQ (strip->getY(), 72);
             EXPECT_EQ (strip->getHeight(), 537);
@@ -135,7 +135,7 @@ TEST_F (ProductEditorTest, BandpassPanelGivesEverySlopeButtonAndTheTitleTheirPla
 
     // The row is (8, 72, 434, 62): three 32 x 28 buttons with 4-pixel margins at each end,
     // vertically centred, and the title filling the rest at the row's height.
-    const int lowX[] = { 12, 52, 92 }, highX[] = { 406, 366, 326 };
+    const int lowX[] = {12, 52, 92}, highX[] = {406, 366, 326};
     for (size_t i = 0; i < 3; ++i)
     {
         EXPECT_EQ (panel.getSlopeButtons (4)[i]->getBounds(), juce::Rectangle<int> (lowX[i], 89, 32, 28));
@@ -183,6 +183,6 @@ TEST (VerticalSliderLayout, AnUnknownParameterGivesAnInertStrip)
 
     // Dragging it changes no parameter.
     tk::vx::quorvenda::test::GestureRecorder recorder (processor);
-    tk::vx::quorvenda::test::Mouse::drag (strip.getSlider(), { 50.0f, 200.0f }, { 50.0f, 20.0f });
-    EXPECT_EQ (recorder.writes, decltype (recorder.writes) {});
+    tk::vx::quorvenda::test::Mouse::drag (strip.getSlider(), {50.0f, 200.0f}, {50.0f, 20.0f});
+    EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
 }
