@@ -43,11 +43,16 @@ int LookAndFeel_Global::getSliderThumbRadius (juce::Slider& slider)
 juce::Rectangle<int> LookAndFeel_Global::getThumbValueBoxBounds (juce::LookAndFeel& lookAndFeel, juce::Slider& slider,
                                                                  double value)
 {
+    return valueBoxAtPosition (lookAndFeel, slider, slider.getPositionOfValue (value));
+}
+
+juce::Rectangle<int> LookAndFeel_Global::valueBoxAtPosition (juce::LookAndFeel& lookAndFeel, juce::Slider& slider,
+                                                             float p)
+{
     const auto w = slider.getWidth();
     const auto h = slider.getHeight();
     const auto size = getValueBoxSize (w, h);
     const auto r = static_cast<float> (lookAndFeel.getSliderThumbRadius (slider));
-    const auto p = slider.getPositionOfValue (value);
     float left = 0.0f, top = 0.0f;
 
     if (slider.isHorizontal())
@@ -71,6 +76,26 @@ juce::Rectangle<int> LookAndFeel_Global::getThumbValueBoxBounds (juce::LookAndFe
     return { juce::roundToInt (left), juce::roundToInt (top), juce::roundToInt (size.x), juce::roundToInt (size.y) };
 }
 
+namespace
+{
+// Where the slider will put the thumb for this value once it uses the given travel; the slider's
+// own getPositionOfValue still knows only its previous layout while a new one is being made.
+float positionInTravel (juce::Slider& slider, juce::Rectangle<int> travel, double value)
+{
+    const auto start = slider.getMinimum();
+    const auto end = slider.getMaximum();
+    double proportion = 0.5;
+
+    if (end > start)
+        proportion = value <= start ? 0.0 : (value >= end ? 1.0 : slider.valueToProportionOfLength (value));
+
+    if (slider.isVertical())
+        return static_cast<float> (travel.getY() + (1.0 - proportion) * travel.getHeight());
+
+    return static_cast<float> (travel.getX() + proportion * travel.getWidth());
+}
+} // namespace
+
 juce::Slider::SliderLayout LookAndFeel_Global::getSliderLayout (juce::Slider& slider)
 {
     auto layout = juce::LookAndFeel_V2::getSliderLayout (slider);
@@ -80,15 +105,18 @@ juce::Slider::SliderLayout LookAndFeel_Global::getSliderLayout (juce::Slider& sl
         || slider.isThreeValue())
         return layout;
 
-    if (slider.getTextBoxPosition() != juce::Slider::NoTextBox)
-        layout.textBoxBounds = getThumbValueBoxBounds (*this, slider, slider.getValue());
+    const auto hasTextBox = slider.getTextBoxPosition() != juce::Slider::NoTextBox;
+    const auto boxHeight = hasTextBox ? juce::roundToInt (getValueBoxSize (slider.getWidth(), slider.getHeight()).y)
+                                      : layout.textBoxBounds.getHeight();
 
+    // Room above the highest thumb position for the box.
     if (style == juce::Slider::LinearVertical || style == juce::Slider::LinearBarVertical)
-    {
-        const auto room = juce::jmin (layout.textBoxBounds.getHeight() + getSliderThumbRadius (slider) + 6,
-                                      layout.sliderBounds.getHeight());
-        layout.sliderBounds.removeFromTop (room);
-    }
+        layout.sliderBounds.removeFromTop (
+            juce::jmin (boxHeight + getSliderThumbRadius (slider) + 6, layout.sliderBounds.getHeight()));
+
+    if (hasTextBox)
+        layout.textBoxBounds = valueBoxAtPosition (*this, slider,
+                                                   positionInTravel (slider, layout.sliderBounds, slider.getValue()));
 
     return layout;
 }

@@ -151,6 +151,9 @@ public:
 private:
     juce::Font makeLabelFaceFont() const;
 
+    /** The value box for a thumb at the given position along the travel. */
+    static juce::Rectangle<int> valueBoxAtPosition (juce::LookAndFeel&, juce::Slider&, float thumbPosition);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LookAndFeel_Global)
 };
 

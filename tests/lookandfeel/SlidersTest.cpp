@@ -10,12 +10,13 @@ namespace
 
 // A slider whose text box the look and feel places over the thumb.
 std::unique_ptr<juce::Slider> floatingBoxSlider (juce::Slider::SliderStyle style, int width, int height,
-                                                 double minimum = 0.0, double maximum = 1.0)
+                                                 double minimum = 0.0, double maximum = 1.0, double value = 0.0)
 {
     auto slider = std::make_unique<juce::Slider> (style, juce::Slider::TextBoxAbove);
     slider->setTextBoxStyle (juce::Slider::TextBoxAbove, false, 0, 0);
     slider->setRange (minimum, maximum);
-    slider->setSize (width, height);
+    slider->setValue (value);
+    slider->setSize (width, height); // laid out once, as an owner's resized does
     return slider;
 }
 } // namespace
@@ -48,9 +49,7 @@ TEST_F (LookAndFeelSliders, ThumbAndBoxSizesFollowTheSliderHeight)
 
 TEST_F (LookAndFeelSliders, VerticalBoxSitsCentredAboveTheThumb)
 {
-    auto slider = floatingBoxSlider (juce::Slider::LinearVertical, 100, 300);
-    slider->setValue (0.5);
-    slider->resized();
+    auto slider = floatingBoxSlider (juce::Slider::LinearVertical, 100, 300, 0.0, 1.0, 0.5);
 
     const auto layout = laf->getSliderLayout (*slider);
     // JUCE's layout indents the travel by the radius (8); room for the box adds 20 + 8 + 6.
@@ -60,7 +59,9 @@ TEST_F (LookAndFeelSliders, VerticalBoxSitsCentredAboveTheThumb)
     const auto thumbY = slider->getPositionOfValue (0.5);
     EXPECT_EQ (layout.textBoxBounds, juce::Rectangle<int> (16, juce::roundToInt (thumbY - 36.0f), 68, 20));
 
-    // The text box is the look and feel's value box, placed where the layout says.
+    EXPECT_EQ (layout.textBoxBounds, LookAndFeel_Global::getThumbValueBoxBounds (*laf, *slider, 0.5));
+
+    // The text box is the look and feel's value box, placed at the drawn box from the first layout on.
     auto* box = dynamic_cast<ValueBoxLabel*> (slider->getChildComponent (0));
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getBounds(), layout.textBoxBounds);
@@ -75,8 +76,9 @@ TEST_F (LookAndFeelSliders, VerticalBoxSitsCentredAboveTheThumb)
 
 TEST_F (LookAndFeelSliders, HorizontalBoxFlipsToTheLeftNearTheRightEnd)
 {
-    auto slider = floatingBoxSlider (juce::Slider::LinearHorizontal, 200, 40);
-    slider->resized();
+    auto slider = floatingBoxSlider (juce::Slider::LinearHorizontal, 200, 40, 0.0, 1.0, 0.3);
+    EXPECT_EQ (slider->getChildComponent (0)->getBounds(), laf->getSliderLayout (*slider).textBoxBounds);
+    EXPECT_EQ (slider->getChildComponent (0)->getBounds(), LookAndFeel_Global::getThumbValueBoxBounds (*laf, *slider, 0.3));
     const auto radius = laf->getSliderThumbRadius (*slider);
     ASSERT_EQ (radius, 7);
 
