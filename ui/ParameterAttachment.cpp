@@ -3,6 +3,8 @@
 #include "ui/SliderMinMax.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <iterator>
 
 namespace tk::vx
@@ -112,17 +114,25 @@ double toShortestDouble (float value)
     return parsed;
 }
 
+/** A text that reads as no finite number gives NaN, or the slider's current value when
+    keepValueOnBadText is set, so typing garbage into a box changes nothing. */
 void setRangeAndTexts (juce::Slider& slider, juce::RangedAudioParameter& parameter,
-                       const juce::NormalisableRange<float>& range)
+                       const juce::NormalisableRange<float>& range, bool keepValueOnBadText)
 {
     slider.setRange (range.start, range.end, toShortestDouble (range.interval));
     slider.setSkewFactor (range.skew, false);
 
     auto* param = &parameter;
+    auto* owner = &slider;
 
-    slider.valueFromTextFunction = [range, param] (const juce::String& text)
+    slider.valueFromTextFunction = [range, param, owner, keepValueOnBadText] (const juce::String& text)
     {
-        return static_cast<double> (range.convertFrom0to1 (param->getValueForText (text)));
+        const auto value = static_cast<double> (range.convertFrom0to1 (param->getValueForText (text)));
+
+        if (std::isfinite (value))
+            return value;
+
+        return keepValueOnBadText ? owner->getValue() : std::numeric_limits<double>::quiet_NaN();
     };
 
     slider.textFromValueFunction = [range, param] (double value)
@@ -140,7 +150,7 @@ void ParameterAttachment::initSlider (juce::Slider* slider, const juce::String& 
         return;
 
     const auto range = plugin.parameters.getParameterRange (parameterID);
-    setRangeAndTexts (*slider, *parameter, range);
+    setRangeAndTexts (*slider, *parameter, range, true);
     slider->setDoubleClickReturnValue (true, range.convertFrom0to1 (parameter->getDefaultValue()),
                                        juce::ModifierKeys::altModifier);
 }
@@ -154,9 +164,9 @@ void ParameterAttachment::initSliderMinMax (juce::Slider* slider, const juce::St
     if (slider == nullptr || minParameter == nullptr || maxParameter == nullptr)
         return;
 
-    // Both thumbs share the minimum parameter's range and texts.
+    // Both thumbs share the minimum parameter's range and texts; SliderMinMax refuses a NaN.
     const auto range = plugin.parameters.getParameterRange (minParameterID);
-    setRangeAndTexts (*slider, *minParameter, range);
+    setRangeAndTexts (*slider, *minParameter, range, false);
 
     if (auto* minMax = dynamic_cast<SliderMinMax*> (slider))
         minMax->setDefaultMinMax (range.convertFrom0to1 (minParameter->getDefaultValue()),

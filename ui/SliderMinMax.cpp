@@ -2,6 +2,8 @@
 
 #include "ui/LookAndFeel_Global.h"
 
+#include <cmath>
+
 namespace tk::vx
 {
 namespace
@@ -182,6 +184,12 @@ void SliderMinMax::labelTextChanged (juce::Label* label)
 
     const auto newValue = getValueFromText (label->getText());
     const auto oldValue = isMin ? getMinValue() : getMaxValue();
+
+    if (! std::isfinite (newValue))
+    {
+        label->setText (getTextFromValue (oldValue), juce::dontSendNotification);
+        return;
+    }
 
     // JUCE picks the thumb nearest to the press, and the maximum one when both coincide: the
     // press lands a quarter pixel outside this label's own thumb so that thumb is the nearest.

@@ -1,5 +1,7 @@
 #include "ui/ValueTextEditor.h"
 
+#include <cmath>
+
 namespace tk::vx
 {
 ValueTextEditor::ValueTextEditor (const juce::String& name, juce::Slider& s)
@@ -25,7 +27,13 @@ bool ValueTextEditor::keyPressed (const juce::KeyPress& key)
     // locals now, and nothing of this object is touched once the text is set.
     auto& ownerSlider = slider;
     const auto step = keyCode == juce::KeyPress::upKey ? ownerSlider.getInterval() : -ownerSlider.getInterval();
-    const auto newText = ownerSlider.getTextFromValue (ownerSlider.getValueFromText (getText()) + step);
+    const auto newValue = ownerSlider.getValueFromText (getText()) + step;
+
+    // A text that reads as no number has nothing to step from; the key is used up.
+    if (! std::isfinite (newValue))
+        return true;
+
+    const auto newText = ownerSlider.getTextFromValue (newValue);
 
     juce::Component::SafePointer<juce::Label> safeLabel (label);
     label->setText (newText, juce::sendNotification);

@@ -210,6 +210,7 @@ TEST_F (ParameterAttachmentTest, InitSliderGivesTheParameterRangeTextsAndDefault
 
     const auto typed = parameter->getText (parameter->convertTo0to1 (-12.0f), -1);
     EXPECT_NEAR (slider.getValueFromText (typed), -12.0, 1.0e-4);
+    EXPECT_DOUBLE_EQ (slider.getValueFromText ("nan"), slider.getValue()); // garbage changes nothing
 
     // A double click, and an Alt-click, return to the parameter's default of 0 dB.
     const juce::Point<float> onTrack { 30.0f, 100.0f };
@@ -233,6 +234,32 @@ TEST_F (ParameterAttachmentTest, InitSliderMinMaxGivesTheBandDefaults)
     EXPECT_NEAR (slider.getDefaultMin(), 20.0, 1.0e-3);
     EXPECT_NEAR (slider.getDefaultMax(), 20000.0, 1.0e-3);
     EXPECT_TRUE (slider.isDoubleClickReturnEnabled());
+}
+
+TEST_F (ParameterAttachmentTest, ABandLabelRefusesATextThatIsNoNumber)
+{
+    SliderMinMax slider { "bandpass slider" };
+    attachment.initSliderMinMax (&slider, processor.parameterID (bandpassLow), processor.parameterID (bandpassHigh));
+    slider.setMinAndMaxValues (200.0, 5000.0, juce::sendNotificationSync);
+    test::SliderEvents events;
+    slider.addListener (&events);
+    auto* label = slider.getMinLabel();
+    const auto shown = label->getText();
+
+    label->setText ("nan", juce::sendNotificationSync);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 200.0);
+    EXPECT_EQ (label->getText(), shown);
+
+    // The arrow keys have nothing to step from either.
+    label->showEditor();
+    label->getCurrentTextEditor()->setText ("nan", false);
+    label->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 200.0);
+    EXPECT_TRUE (label->isBeingEdited());
+    label->hideEditor (true);
+
+    EXPECT_TRUE (events.events.empty());
+    slider.removeListener (&events);
 }
 } // namespace
 } // namespace tk::vx
