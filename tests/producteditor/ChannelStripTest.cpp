@@ -1,6 +1,7 @@
 // The channel faders and mutes: linked edits with "Link LR Mutes" on and off, each one undo
 // step whose gestures all end, and the meters copied in from the processor.
 #include "ProductEditorFixture.h"
+#include "ui/MainMenuBar.h"
 
 using namespace tk::vx;
 using namespace tk::vx::quorvenda;
@@ -296,4 +297,41 @@ TEST_F (ChannelStripTest, MetersAreCopiedIntoTheFadersAndRepaintOnlyWhenTheyChan
     main().updateMeters();
     main().updateMeters();
     EXPECT_EQ (counts(), afterNaN);
+}
+
+TEST_F (ChannelStripTest, MenuBarsUndoRedoAndABMoveTheStrips)
+{
+    MainMenuBar* menuBar = nullptr;
+    for (auto* child : main().getChildren())
+        if (auto* bar = dynamic_cast<MainMenuBar*> (child))
+            menuBar = bar;
+    ASSERT_NE (menuBar, nullptr);
+
+    setLinking (false);
+    startFrom ({{12, 0.0f}});
+    Mouse::drag (fader (1), thumbOf (1, 0.0), thumbOf (1, -6.0));
+    const auto edited = raw (12);
+    ASSERT_LT (edited, -3.0f);
+    flushIntoUndoHistory();
+
+    menuBar->undoClicked();
+    runMessageLoop (50);
+    EXPECT_EQ (raw (12), 0.0f);
+    EXPECT_NEAR (fader (1).getValue(), 0.0, 1.0e-4);
+
+    menuBar->redoClicked();
+    runMessageLoop (50);
+    EXPECT_EQ (raw (12), edited);
+    EXPECT_NEAR (fader (1).getValue(), edited, 1.0e-4);
+
+    // "Copy" keeps this setting as the other side; a new edit, then A/B brings the copy back.
+    menuBar->copyClicked();
+    click (main().getFader (1).getMuteButton());
+    ASSERT_EQ (raw (8), 1.0f);
+    flushIntoUndoHistory();
+    menuBar->abClicked();
+    runMessageLoop (50);
+    EXPECT_EQ (raw (8), 0.0f);
+    EXPECT_FALSE (main().getFader (1).getMuteButton().getToggleState());
+    EXPECT_NEAR (fader (1).getValue(), edited, 1.0e-4);
 }
