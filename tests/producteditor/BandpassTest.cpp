@@ -25,30 +25,6 @@ protected:
 
     SliderMinMax& slider() { return main().getBandpassPanel().getSlider(); }
     float positionOf (double value) { return slider().getPositionOfValue (value); }
-
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        runMessageLoop (30);
-    }
-
-    /** Undoes one step and tells whether that step held exactly the given values, i.e. whether
-        what came before it is back and nothing more is left to undo. */
-    ::testing::AssertionResult oneUndoStepRestores (std::initializer_list<std::pair<int, float>> before)
-    {
-        flushIntoUndoHistory();
-        if (!processor.undoManager.undo())
-            return ::testing::AssertionFailure() << "nothing to undo";
-        flushIntoUndoHistory();
-
-        for (auto [index, value] : before)
-            if (std::abs (raw (index) - value) > 0.5f)
-                return ::testing::AssertionFailure() << "parameter " << index << " is " << raw (index) << " after undo, not " << value;
-
-        if (processor.undoManager.canUndo())
-            return ::testing::AssertionFailure() << "more than one undo step";
-        return ::testing::AssertionSuccess();
-    }
 };
 } // namespace
 
@@ -87,7 +63,7 @@ TEST_F (BandpassTest, SlopeButtonWritesItsRowsParameterOnceInOneGestureAndOneUnd
         EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
         EXPECT_EQ (recorder.begun, decltype (recorder.begun){});
 
-        EXPECT_TRUE (oneUndoStepRestores ({{c.index, before}}));
+        EXPECT_TRUE (oneUndoStepRestores ({{c.index, before}}, 0.5f));
     }
 }
 
@@ -149,7 +125,7 @@ TEST_F (BandpassTest, DraggingAThumbWritesOnlyItsParameterInOneUndoStep)
         runMessageLoop (30);
         EXPECT_EQ (raw (c.written), (float) (c.written == 3 ? slider().getMinValue() : slider().getMaxValue()));
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({{c.written, before}, {c.untouched, other}}));
+        EXPECT_TRUE (oneUndoStepRestores ({{c.written, before}, {c.untouched, other}}, 0.5f));
     }
 }
 
@@ -180,7 +156,7 @@ TEST_F (BandpassTest, ShiftDragMovesBothThumbsAndWritesBoth)
     EXPECT_EQ (raw (3), (float) slider().getMinValue());
     EXPECT_EQ (raw (5), (float) slider().getMaxValue());
     EXPECT_TRUE (recorder.balanced());
-    EXPECT_TRUE (oneUndoStepRestores ({{3, 100.0f}, {5, 5000.0f}}));
+    EXPECT_TRUE (oneUndoStepRestores ({{3, 100.0f}, {5, 5000.0f}}, 0.5f));
 }
 
 TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
@@ -216,7 +192,7 @@ TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
         EXPECT_EQ (recorder.begun[3], 1);
         EXPECT_EQ (recorder.begun[5], 1);
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({{3, 100.0f}, {5, 5000.0f}}));
+        EXPECT_TRUE (oneUndoStepRestores ({{3, 100.0f}, {5, 5000.0f}}, 0.5f));
     }
 }
 

@@ -5,6 +5,7 @@
 
 using namespace tk::vx;
 using namespace tk::vx::quorvenda;
+using tk::vx::quorvenda::test::FixedMeter;
 using tk::vx::quorvenda::test::GestureRecorder;
 using tk::vx::quorvenda::test::Mouse;
 using tk::vx::quorvenda::test::ProductEditorTest;
@@ -32,37 +33,6 @@ protected:
 
     VUSliderdB& fader (int channel) { return main().getFader (channel).getFader(); }
     juce::Point<float> thumbOf (int channel, double value) { return {fader (channel).getWidth() / 2.0f, fader (channel).getPositionOfValue (value)}; }
-
-    void click (juce::Button& button)
-    {
-        button.triggerClick();
-        runMessageLoop (30);
-    }
-
-    ::testing::AssertionResult oneUndoStepRestores (std::initializer_list<std::pair<int, float>> before)
-    {
-        flushIntoUndoHistory();
-        if (!processor.undoManager.undo())
-            return ::testing::AssertionFailure() << "nothing to undo";
-        flushIntoUndoHistory();
-        for (auto [index, value] : before)
-            if (std::abs (raw (index) - value) > 0.05f)
-                return ::testing::AssertionFailure() << "parameter " << index << " is " << raw (index) << " after undo, not " << value;
-        if (processor.undoManager.canUndo())
-            return ::testing::AssertionFailure() << "more than one undo step";
-        return ::testing::AssertionSuccess();
-    }
-};
-
-/** A meter whose held value a test sets. */
-struct FixedMeter : IMeter
-{
-    FixedMeter()
-        : IMeter (0)
-    {
-    }
-    float process (const juce::AudioBuffer<float>&) noexcept override { return 0.0f; }
-    void hold (float level) { heldValue.store (level); }
 };
 
 /** Counts the repaints that reach a component. */
@@ -103,7 +73,7 @@ TEST_F (ChannelStripTest, SideFadersMoveTogetherOnlyWhileLinked)
         EXPECT_EQ (recorder.begun[11], 1);
         EXPECT_EQ (recorder.begun[13], linked ? 1 : 0);
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({{11, -6.0f}, {13, 0.0f}}));
+        EXPECT_TRUE (oneUndoStepRestores ({{11, -6.0f}, {13, 0.0f}}, 0.05f));
     }
 }
 
@@ -178,7 +148,7 @@ TEST_F (ChannelStripTest, MuteClickIsOneUndoStepAndMutesThePartnerOnlyWhileLinke
             EXPECT_EQ (main().getFader (i).getMuteButton().getToggleState(), c.after[(size_t) i] != 0.0f) << "button " << i;
         }
         EXPECT_TRUE (recorder.balanced());
-        EXPECT_TRUE (oneUndoStepRestores ({{7, 0.0f}, {8, 0.0f}, {9, 0.0f}}));
+        EXPECT_TRUE (oneUndoStepRestores ({{7, 0.0f}, {8, 0.0f}, {9, 0.0f}}, 0.05f));
 
         // A second click unmutes what the first muted.
         startFrom ({});

@@ -11,20 +11,11 @@
 
 using namespace tk::vx;
 using namespace tk::vx::quorvenda;
+using tk::vx::quorvenda::test::FixedMeter;
 using tk::vx::quorvenda::test::ProductEditorTest;
 
 namespace
 {
-struct FixedMeter : IMeter
-{
-    FixedMeter()
-        : IMeter (0)
-    {
-    }
-    float process (const juce::AudioBuffer<float>&) noexcept override { return 0.0f; }
-    void hold (float level) { heldValue.store (level); }
-};
-
 ::testing::AssertionResult isColour (juce::Colour actual, juce::Colour expected, int tolerance = 6)
 {
     const auto off = [] (juce::uint8 a, juce::uint8 b)

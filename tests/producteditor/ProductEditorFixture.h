@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <thread>
 
@@ -20,6 +21,17 @@ inline void recordUpdateCheckJustDone (IPlugin& plugin)
     plugin.setValue ("lastversion", "2.8", "settings", SettingsClient::allUsers);
     plugin.feedUrl = juce::URL ("http://127.0.0.1:9/feed.json");
 }
+
+/** A meter whose held value a test sets. */
+struct FixedMeter : IMeter
+{
+    FixedMeter()
+        : IMeter (0)
+    {
+    }
+    float process (const juce::AudioBuffer<float>&) noexcept override { return 0.0f; }
+    void hold (float level) { heldValue.store (level); }
+};
 
 /** Counts the change gestures that begin and end on each parameter. */
 struct GestureRecorder : juce::AudioProcessorParameter::Listener
@@ -97,6 +109,31 @@ protected:
     void flushIntoUndoHistory() { processor.parameters.copyState(); }
 
     static void runMessageLoop (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+    /** A click as JUCE delivers it: asynchronously, with the current modifier keys. */
+    static void click (juce::Button& button)
+    {
+        button.triggerClick();
+        runMessageLoop (30);
+    }
+
+    /** Undoes one step and tells whether it brought back exactly the given raw values, with
+        nothing more left to undo. */
+    ::testing::AssertionResult oneUndoStepRestores (std::initializer_list<std::pair<int, float>> before, float tolerance)
+    {
+        flushIntoUndoHistory();
+        if (!processor.undoManager.undo())
+            return ::testing::AssertionFailure() << "nothing to undo";
+        flushIntoUndoHistory();
+
+        for (auto [index, value] : before)
+            if (std::abs (raw (index) - value) > tolerance)
+                return ::testing::AssertionFailure() << "parameter " << index << " is " << raw (index) << " after undo, not " << value;
+
+        if (processor.undoManager.canUndo())
+            return ::testing::AssertionFailure() << "more than one undo step";
+        return ::testing::AssertionSuccess();
+    }
 
     QuorvendaAudioProcessor processor;
     std::unique_ptr<PluginEditor> editor;
