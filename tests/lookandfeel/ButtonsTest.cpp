@@ -49,6 +49,30 @@ TEST_F (LookAndFeelButtons, SwitchKnobSlidesFromLeftToRight)
     }
 }
 
+TEST_F (LookAndFeelButtons, ToggleButtonDrawsTickBoxThenTextHalfStrongWhenDisabled)
+{
+    laf->gradient = solid (green);
+    juce::Component parent;
+    juce::ToggleButton button ("Link");
+    parent.addAndMakeVisible (button);
+    button.setSize (100, 25);
+    button.setToggleState (true, juce::dontSendNotification);
+
+    const auto draw = [&] { return drawInto (100, 25, [&] (juce::Graphics& g) { laf->drawToggleButton (g, button, false, false); }); };
+
+    const auto enabled = draw();
+    EXPECT_TRUE (colourNear (enabled.getPixelAt (6, 17), green)); // tick box at (4, 5), 15 x 15
+    EXPECT_EQ (maxAlpha (enabled, 0, 4), 0);
+    EXPECT_EQ (maxAlpha (enabled, 20, 25), 0);
+    EXPECT_GT (maxAlpha (enabled, 25, 100), 200);
+
+    parent.setEnabled (false);
+    const auto disabled = draw();
+    EXPECT_TRUE (colourNear (disabled.getPixelAt (6, 17), green)); // the tick box ignores the enabled flag
+    EXPECT_LE (maxAlpha (disabled, 25, 100), 128);
+    EXPECT_GT (maxAlpha (disabled, 25, 100), 60);
+}
+
 TEST_F (LookAndFeelButtons, ABButtonEmphasisesTheActiveSlot)
 {
     struct Case
