@@ -44,7 +44,7 @@ public:
 
     /** The mouse's position on the screen, read to tell the band-pass thumbs apart. */
     std::function<juce::Point<float>()> mouseScreenPosition = []
-    { return juce::Desktop::getInstance().getMainMouseSource().getScreenPosition(); };
+    { return juce::Desktop::getMousePosition().toFloat(); };
 
     // The children, for hosts' and tests' inspection.
     component::VerticalSlider& getProminenceSlider() const noexcept { return *prominenceSlider; }
