@@ -166,10 +166,16 @@ void IPlugin::getStateInformation (juce::MemoryBlock& destData)
 
 void IPlugin::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool IPlugin::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes < 0)
         sizeInBytes = 0;
 
     const auto xml = readLegacyXml (data, sizeInBytes);
+    auto applied = true;
 
     if (loadLegacyState (xml.get()))
     {
@@ -185,9 +191,14 @@ void IPlugin::setStateInformation (const void* data, int sizeInBytes)
     {
         setState (restored, true, true);
     }
+    else
+    {
+        applied = false;
+    }
 
     updateHostDisplay();
     comparePresetAfterRestore();
+    return applied;
 }
 
 void IPlugin::comparePresetAfterRestore()

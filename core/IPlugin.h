@@ -93,6 +93,14 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** setStateInformation, telling whether the data was applied: false, with nothing changed,
+        for data that is neither an older XML state nor a well-formed state of this product. */
+    bool restoreState (const void* data, int sizeInBytes);
+
+    /** The largest state or preset file that is read; a state of this product is well under a
+        kilobyte, so anything far larger is not one. */
+    static constexpr juce::int64 maxStateFileBytes = 1 << 20;
+
     /** Applies a whole tree: the tree object itself becomes the state. The undo history is empty
         afterwards, except while the undo manager runs an undo or redo (the A/B swap), whose
         history stays intact.

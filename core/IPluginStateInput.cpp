@@ -9,9 +9,6 @@ namespace tk::vx
 {
 namespace
 {
-// A state of this product is well under a kilobyte; anything far larger is not one.
-constexpr juce::int64 maxStateFileBytes = 1 << 20;
-
 // JUCE's XML parser recurses once per nested element and expands entities of a document type
 // declaration without limit; the product's own XML states have neither deep nesting nor a DTD.
 constexpr int maxLegacyXmlNesting = 32;
