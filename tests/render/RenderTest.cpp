@@ -325,13 +325,13 @@ TEST_F (RenderFixture, InputsAndOptionsThatCannotBeRenderedAreRefused)
     writeBytes ("120MHz.wav", handMadeWav (2, 120000000u, 16, 4000, 4000)); // fits in stereo stems, not in five channels
 
     // An older XML state nested far deeper than any the product wrote.
-    juce::String nested;
+    std::string nested;
     for (int i = 0; i < 100000; ++i)
-        nested << "<a>";
+        nested += "<a>";
     juce::MemoryOutputStream deepState;
     deepState.writeInt (0x21324356); // "VC2!"
-    deepState.writeInt (nested.getNumBytesAsUTF8() + 1);
-    deepState << nested;
+    deepState.writeInt ((int) nested.size() + 1);
+    deepState.write (nested.data(), nested.size());
     deepState.writeByte (0);
     writeBytes ("deep.state", deepState.getMemoryBlock());
 
