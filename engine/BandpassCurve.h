@@ -17,10 +17,12 @@ struct Corners
     10^((log2 f - log2 highHz) x highSlope x 0.05), their product where both apply, and exactly 1
     elsewhere. binHz and binLog2Hz give each bin's frequency and its log2.
 
-    The exponents are formed in float exactly as written; the power of ten is taken in double
-    precision, four bins at a time, and rounded once to float, so each weight lies within one
-    float rounding of powf's (with both corners applying, of the product of two powf results).
-    The low corner is active above 20 Hz, the high corner below 20000 Hz.
+    The exponents are formed in float exactly as written. The powers of ten are taken four or
+    eight bins at a time (SSE2 or AVX2, chosen when the library is loaded), with each exponent
+    times log2(10) carried in two parts so that no more than float rounding is lost; each weight
+    lies within 3 ulp of powf's (with both corners applying, of the product of two powf
+    results), and weights of 0 and 1 are exact. The low corner is active above 20 Hz, the high
+    corner below 20000 Hz.
 
     Threading: pure; allocates nothing, so it may run on the audio thread.
 */

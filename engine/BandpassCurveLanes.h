@@ -1,7 +1,8 @@
 #pragma once
 
-// The band-pass weights four bins at a time, written once with the compiler's vector types and
-// compiled for each instruction set: BandpassCurve.cpp (SSE2) and BandpassCurve_avx2.cpp (AVX2).
+// The band-pass weights four or eight bins at a time, written once with the compiler's vector
+// types and compiled for each instruction set: BandpassCurve.cpp (SSE2) and
+// BandpassCurve_avx2.cpp (AVX2).
 // Included only there; everything has internal linkage.
 
 #include "engine/BandpassCurve.h"
@@ -12,63 +13,97 @@ namespace tk::vx::quorvenda::bandpasscurve
 {
 namespace
 {
-    using Floats = float __attribute__ ((vector_size (16)));
-    using Masks = std::int32_t __attribute__ ((vector_size (16)));
-    using Doubles = double __attribute__ ((vector_size (32)));
-    using Longs = std::int64_t __attribute__ ((vector_size (32)));
-
+    // Eight lanes where AVX registers hold them; compilers split wider vectors badly on SSE2.
+#if defined(__AVX2__)
+    constexpr size_t lanes = 8;
+#else
     constexpr size_t lanes = 4;
-    constexpr double log2Of10 = 3.321928094887362;
+#endif
 
-    [[gnu::always_inline]] inline Floats onlyWhere (Masks mask, Floats value) noexcept
+    using Floats = float __attribute__ ((vector_size (lanes * sizeof (float))));
+    using Ints = std::int32_t __attribute__ ((vector_size (lanes * sizeof (std::int32_t))));
+
+    template <typename Vector, typename Value>
+    [[gnu::always_inline]] inline Vector splatAs (Value x) noexcept
     {
-        return (Floats) ((Masks) value & mask);
+        Vector v {};
+        return v + x;
     }
 
-    [[gnu::always_inline]] inline Floats clampExponent (Floats e) noexcept
+    [[gnu::always_inline]] inline Floats splat (float x) noexcept { return splatAs<Floats> (x); }
+    [[gnu::always_inline]] inline Ints splat (std::int32_t x) noexcept { return splatAs<Ints> (x); }
+
+    [[gnu::always_inline]] inline Floats onlyWhere (Ints mask, Floats value) noexcept
     {
-        // 10^±60 is far outside a float, so clamping changes no weight; it keeps the power of two
-        // below whole within what a double can scale by.
-        constexpr Floats lowest { -60.0f, -60.0f, -60.0f, -60.0f }, highest { 60.0f, 60.0f, 60.0f, 60.0f };
-        const Masks below = e < lowest, above = e > highest;
-        e = (Floats) (((Masks) e & ~below) | ((Masks) lowest & below));
-        return (Floats) (((Masks) e & ~above) | ((Masks) highest & above));
+        return (Floats) ((Ints) value & mask);
     }
 
-    // 2^x for |x| < 400: a whole power of two times 2^f for f in [-1/2, 1/2], 2^f = 1 + f P(f)
-    // with the fit of the bin kernels (relative error 2^-28.9), here in double precision.
-    [[gnu::always_inline]] inline Doubles exp2 (Doubles x) noexcept
+    [[gnu::always_inline]] inline Floats roundToWhole (Floats x) noexcept
     {
-        // Adding 1.5 x 2^52 rounds to a whole number and leaves it in the low mantissa bits.
-        constexpr double s = 6755399441055744.0;
-        constexpr Doubles shifter { s, s, s, s };
-        const auto shifted = x + shifter;
-        const auto whole = shifted - shifter;
-        const auto f = x - whole;
+        // Adding 1.5 x 2^23 rounds to a whole number (for |x| < 2^22).
+        return (x + splat (12582912.0f)) - splat (12582912.0f);
+    }
 
+    /** 10^e as 2^whole x 2^fraction, with e x log2(10) carried in two parts so that no more than
+        float rounding is lost: log2(10) is split into a 12-bit head and a tail, and e likewise, so
+        the product of the heads is exact. */
+    struct PowerOfTwo
+    {
+        Floats whole, fraction;
+    };
+
+    [[gnu::always_inline]] inline PowerOfTwo log2OfPowerOfTen (Floats e) noexcept
+    {
+        constexpr float log2Of10Head = 3.3212890625f; // 3401 / 1024
+        constexpr float log2Of10Tail = (float) (3.321928094887362 - 3.3212890625);
+        constexpr float log2Of10 = 3.32192809f;
+
+        // Beyond 10^±60 every weight is 0 or infinite already.
+        e = (Floats) (((Ints) e & ~(e < splat (-60.0f))) | ((Ints) splat (-60.0f) & (e < splat (-60.0f))));
+        e = (Floats) (((Ints) e & ~(e > splat (60.0f))) | ((Ints) splat (60.0f) & (e > splat (60.0f))));
+
+        const auto eHead = (Floats) ((Ints) e & splat ((std::int32_t) 0xfffff000));
+        const auto eTail = e - eHead;
+        const auto head = eHead * log2Of10Head;
+        const auto whole = roundToWhole (head);
+        const auto tail = eHead * log2Of10Tail + eTail * log2Of10;
+        return { whole, (head - whole) + tail };
+    }
+
+    // 2^f = 1 + f P(f) for f in [-1/2, 1/2], the fit of the bin kernels (relative error 2^-28.9).
+    [[gnu::always_inline]] inline Floats exp2Fraction (Floats f) noexcept
+    {
         const auto f2 = f * f;
-        const auto p01 = 0.693147203 + f * 0.240226479;
-        const auto p23 = 0.0555033247 + f * 0.00961843738;
-        const auto p45 = 0.00133988754 + f * 0.000153533551;
-        const auto series = 1.0 + f * (p01 + f2 * (p23 + f2 * p45));
-
-        const auto exponent = (Longs) shifted - (Longs) shifter;
-        const auto scale = (Doubles) ((exponent + 1023) << 52);
-        return series * scale;
+        const auto p01 = splat (0.693147203f) + f * 0.240226479f;
+        const auto p23 = splat (0.0555033247f) + f * 0.00961843738f;
+        const auto p45 = splat (0.00133988754f) + f * 0.000153533551f;
+        return splat (1.0f) + f * (p01 + f2 * (p23 + f2 * p45));
     }
 
     [[gnu::always_inline]] inline Floats weightsOf (const Corners& c, Floats f, Floats logF) noexcept
     {
-        const Masks lowOn = (c.lowHz <= 20.0f) ? Masks {} : (f < c.lowHz);
-        const Masks highOn = (c.highHz >= 20000.0f) ? Masks {} : (f > c.highHz);
+        const Ints lowOn = (c.lowHz <= 20.0f) ? Ints {} : (f < c.lowHz);
+        const Ints highOn = (c.highHz >= 20000.0f) ? Ints {} : (f > c.highHz);
 
         // Float exponents exactly as the per-bin formula forms them; 0 (a weight of 1) elsewhere.
-        const auto lowExponent = clampExponent (onlyWhere (lowOn, (c.logLowHz - logF) * c.lowSlope * 0.05f));
-        const auto highExponent = clampExponent (onlyWhere (highOn, (logF - c.logHighHz) * c.highSlope * 0.05f));
+        const auto low = log2OfPowerOfTen (onlyWhere (lowOn, (c.logLowHz - logF) * c.lowSlope * 0.05f));
+        const auto high = log2OfPowerOfTen (onlyWhere (highOn, (logF - c.logHighHz) * c.highSlope * 0.05f));
 
-        // The sum of two floats is exact in double precision.
-        const auto power = (__builtin_convertvector (lowExponent, Doubles) + __builtin_convertvector (highExponent, Doubles)) * log2Of10;
-        return __builtin_convertvector (exp2 (power), Floats);
+        // The product of the two parts as one power of two: whole parts added exactly, fractions
+        // brought back into [-1/2, 1/2].
+        auto fraction = low.fraction + high.fraction;
+        const auto carry = roundToWhole (fraction);
+        fraction = fraction - carry;
+        auto whole = __builtin_convertvector (low.whole + high.whole + carry, Ints);
+
+        // 2^whole in two steps, each a normal float, so results below the normal range round once.
+        whole = (Ints) (((Ints) whole & ~(whole < splat (-250))) | (splat (-250) & (whole < splat (-250))));
+        whole = (Ints) (((Ints) whole & ~(whole > splat (250))) | (splat (250) & (whole > splat (250))));
+        const auto firstStep = whole >> 1;
+        const auto secondStep = whole - firstStep;
+        const auto scale1 = (Floats) ((firstStep + 127) << 23);
+        const auto scale2 = (Floats) ((secondStep + 127) << 23);
+        return (exp2Fraction (fraction) * scale1) * scale2;
     }
 
     [[gnu::always_inline]] inline Floats load (const float* source, size_t count) noexcept

@@ -1,4 +1,4 @@
-// The band-pass weights compiled for AVX2 and FMA: four doubles a register.
+// The band-pass weights compiled for AVX2 and FMA: eight floats a register.
 #include "engine/BandpassCurveLanes.h"
 
 namespace tk::vx::quorvenda::bandpasscurve
