@@ -119,7 +119,7 @@ public:
     const std::vector<float>& getWindow() const noexcept { return *window; }
     /** The weights the next hop uses: a band-pass change handed over with setBlockSettings is
         computed here or at that hop, whichever comes first, so automation that changes it every
-        block costs one curve per hop. */
+        block costs one curve per hop. May compute, so never call it while process runs. */
     const std::vector<float>& getBandWeights() noexcept;
     const BandpassSettings& getBandpass() const noexcept { return bandpass; }
     const ProminenceGain& getProminence() const noexcept { return prominence; }
