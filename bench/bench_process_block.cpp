@@ -4,6 +4,8 @@
 // figures are the thread's own CPU time, so a busy machine preempting the thread does not count
 // as the processor's cost; the benchmark's own Time column is wall-clock. On a shared machine a
 // rare block can still be slowed from outside, so the 99.9th percentile is given beside the worst.
+// The third argument, when 1, sweeps the band-pass: every parameter that changes its curve takes a
+// new value before every block, as fast automation does.
 #include "engine/QuorvendaAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +53,7 @@ void processBlock (benchmark::State& state)
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
     const auto rate = (double) state.range (0);
     const auto blockSize = (int) state.range (1);
+    const auto sweep = state.range (2) != 0;
 
     QuorvendaAudioProcessor processor;
     processor.setRateAndBufferSizeDetails (rate, blockSize);
@@ -89,7 +92,18 @@ void processBlock (benchmark::State& state)
         position = (position + blockSize) % (inputLength - blockSize);
 
         // A gain that moves every block keeps the ramps running.
-        leftGain->setValueNotifyingHost (leftGain->convertTo0to1 ((block++ % 2) == 0 ? -6.0f : -5.0f));
+        leftGain->setValueNotifyingHost (leftGain->convertTo0to1 ((block % 2) == 0 ? -6.0f : -5.0f));
+
+        if (sweep)
+        {
+            const auto step = (float) (block % 200);
+            setRaw (processor, "Center Bandpass Low", 100.0f + 20.0f * step);
+            setRaw (processor, "Center Bandpass Low Slope", (block % 3) == 0 ? -18.0f : -6.0f);
+            setRaw (processor, "Center Bandpass High", 18000.0f - 40.0f * step);
+            setRaw (processor, "Center Bandpass High Slope", (block % 2) == 0 ? -12.0f : -6.0f);
+        }
+
+        ++block;
 
         const auto start = std::chrono::steady_clock::now();
         const auto cpuStart = threadCpuSeconds();
@@ -107,9 +121,12 @@ void processBlock (benchmark::State& state)
     const auto periodMicroseconds = 1.0e6 * blockSize / rate;
     state.counters["mean_us"] = 1.0e6 * totalSeconds / (double) state.iterations();
     state.counters["worst_us"] = 1.0e6 * worstSeconds;
-    const auto p999 = blockSeconds.begin() + (std::ptrdiff_t) ((double) blockSeconds.size() * 0.999);
-    std::nth_element (blockSeconds.begin(), p999, blockSeconds.end());
-    state.counters["p99.9_us"] = blockSeconds.empty() ? 0.0 : 1.0e6 * *p999;
+    for (const auto& [name, fraction] : { std::pair { "p99_us", 0.99 }, { "p99.9_us", 0.999 } })
+    {
+        const auto at = blockSeconds.begin() + (std::ptrdiff_t) ((double) blockSeconds.size() * fraction);
+        std::nth_element (blockSeconds.begin(), at, blockSeconds.end());
+        state.counters[name] = blockSeconds.empty() ? 0.0 : 1.0e6 * *at;
+    }
     state.counters["period_us"] = periodMicroseconds;
     state.counters["worst_of_period"] = 1.0e6 * worstSeconds / periodMicroseconds;
     state.counters["hops"] = (double) state.iterations() * blockSize / (double) processor.engine->getHopSize();
@@ -117,7 +134,10 @@ void processBlock (benchmark::State& state)
 } // namespace
 
 // Enough blocks for a few hundred hops each; the hop sets the worst block.
-BENCHMARK (processBlock)->Args ({ 48000, 512 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock)->Args ({ 192000, 64 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+// Arguments: rate, block size, band-pass sweep.
+BENCHMARK (processBlock)->Args ({ 48000, 512, 0 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({ 192000, 64, 0 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({ 48000, 512, 1 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({ 192000, 64, 1 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,6 +1,7 @@
 // Cost of one hop of the spectral engine against its floor, the five transforms it must run.
 // Each benchmark processes exactly one hop per iteration at 48, 96 and 192 kHz; the summary
-// at the end prints the whole hop as a multiple of the floor.
+// at the end prints the whole hop as a multiple of the floor, and what a change of the band-pass
+// costs against it (the curve, beside the plain per-bin formula as a baseline).
 #include "engine/RealFft.h"
 #include "engine/SpectralEngine.h"
 #include "support/TimeRecorder.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cmath>
 #include <complex>
 #include <cstdio>
 #include <random>
@@ -107,6 +109,54 @@ void wholeHop (benchmark::State& state, const SpectralEngine::BlockSettings& set
     }
 }
 
+// Two band-pass settings that attenuate nearly every bin from both sides, so a change between
+// them is the most work a curve can be.
+const SpectralEngine::BandpassSettings sweepEnds[] { { 20000.0f, -18.0f, 20.0f, -18.0f }, { 19000.0f, -12.0f, 25.0f, -6.0f } };
+
+// Baseline: the curve as the formula reads, a log2f and two powf per bin.
+void bandpassFormula (benchmark::State& state)
+{
+    const auto rate = int (state.range (0));
+    const auto bins = 2 * hopFor (rate) + 1;
+    std::vector<float> weights (bins);
+    int change = 0;
+
+    for (auto _ : state)
+    {
+        const auto& s = sweepEnds[change++ % 2];
+        const auto logLow = std::log2 (s.lowHz), logHigh = std::log2 (s.highHz);
+        const auto nyquist = static_cast<float> (rate * 0.5);
+        const auto divisor = static_cast<float> (bins - 1);
+
+        for (size_t k = 0; k < bins; ++k)
+        {
+            const auto f = static_cast<float> (k) * nyquist / divisor;
+            auto low = 1.0f, high = 1.0f;
+            if (!(s.lowHz <= 20.0f || f >= s.lowHz))
+                low = f == 0.0f ? 0.0f : std::pow (10.0f, (logLow - std::log2 (f)) * s.lowSlope * 0.05f);
+            if (!(f == 0.0f || f <= s.highHz || s.highHz >= 20000.0f))
+                high = std::pow (10.0f, (std::log2 (f) - logHigh) * s.highSlope * 0.05f);
+            weights[k] = low * high;
+        }
+
+        benchmark::DoNotOptimize (weights.data());
+    }
+}
+
+// The engine's curve for the same changes.
+void bandpassCurve (benchmark::State& state)
+{
+    SpectralEngine engine;
+    engine.prepare (int (state.range (0)));
+    int change = 0;
+
+    for (auto _ : state)
+    {
+        engine.updateBandpassCurve (sweepEnds[change++ % 2]);
+        benchmark::DoNotOptimize (engine.getBandWeights().data());
+    }
+}
+
 void hopNeutral (benchmark::State& state)
 {
     wholeHop (state, neutralSettings());
@@ -123,6 +173,8 @@ void hopActive (benchmark::State& state)
 QUORVENDA_HOP_BENCHMARK (fftFloor);
 QUORVENDA_HOP_BENCHMARK (hopNeutral);
 QUORVENDA_HOP_BENCHMARK (hopActive);
+QUORVENDA_HOP_BENCHMARK (bandpassFormula);
+QUORVENDA_HOP_BENCHMARK (bandpassCurve);
 
 void printSummary (const tk::vx::bench::TimeRecorder& times)
 {
@@ -135,6 +187,17 @@ void printSummary (const tk::vx::bench::TimeRecorder& times)
 
         if (floor > 0.0)
             std::printf ("%8s %10.2f %12.2f %12.2f %8.2fx %8.2fx\n", rate, floor, neutral, active, neutral / floor, active / floor);
+    }
+
+    std::printf ("\nA band-pass change (the whole curve) as a fraction of the floor (target <= 0.25):\n");
+    std::printf ("%8s %12s %10s %12s %10s\n", "rate", "formula us", "formula", "curve us", "curve");
+
+    for (const auto* rate : { "48000", "96000", "192000" })
+    {
+        const auto floor = times.timeOf ("fftFloor", rate), formula = times.timeOf ("bandpassFormula", rate), curve = times.timeOf ("bandpassCurve", rate);
+
+        if (floor > 0.0)
+            std::printf ("%8s %12.2f %9.2fx %12.2f %9.2fx\n", rate, formula, formula / floor, curve, curve / floor);
     }
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/IPlugin.h"
 
-#include "platform/Paths.h"
+#include <utility>
 
 namespace tk::vx
 {
@@ -21,10 +21,29 @@ IPlugin::IPlugin (const BusesProperties& buses)
 
 IPlugin::~IPlugin()
 {
-    parameters.state.removeListener (this);
+    {
+        const juce::ScopedLock lock (stateLock);
+        parameters.state.removeListener (this);
+    }
 
     const juce::ScopedLock lock (listenersLock);
     listeners.clear();
+}
+
+IPlugin::ScopedStateChange::ScopedStateChange (IPlugin& ownerToLock)
+    : owner (ownerToLock)
+{
+    owner.stateLock.enter();
+    ++owner.stateChangeDepth;
+}
+
+IPlugin::ScopedStateChange::~ScopedStateChange()
+{
+    const auto tellHost = --owner.stateChangeDepth == 0 && std::exchange (owner.hostDisplayUpdatePending, false);
+    owner.stateLock.exit();
+
+    if (tellHost)
+        owner.updateHostDisplay();
 }
 
 //==============================================================================
@@ -106,22 +125,12 @@ void IPlugin::setParameterListening (bool shouldListen)
     }
 }
 
-void IPlugin::replaceLiveState (const juce::ValueTree& newState)
-{
-    const juce::ScopedLock lock (stateReplacementLock);
-
-    // replaceState clears the undo history; inside an undo or redo that would delete the very
-    // action that is running (the A/B swap), so there the tree is swapped in directly.
-    if (undoManager.isPerformingUndoRedo())
-        parameters.state = newState;
-    else
-        parameters.replaceState (newState);
-}
-
 void IPlugin::setState (juce::ValueTree newState, bool resetABSlot, bool clearUndo)
 {
+    const ScopedStateChange change (*this);
+
     setParameterListening (false);
-    replaceLiveState (newState);
+    parameters.replaceState (newState);
     presetCurrent.referTo (parameters.state, presetCurrentProperty, nullptr, defaultPresetName);
     stateApplied (parameters.state);
 
@@ -131,11 +140,10 @@ void IPlugin::setState (juce::ValueTree newState, bool resetABSlot, bool clearUn
         abIndicator = 0;
     }
 
-    if ((resetABSlot || clearUndo) && ! undoManager.isPerformingUndoRedo())
-    {
-        platform::pauseMilliseconds (stateChangePauseMilliseconds);
+    // Nothing can record a step between the replacement and this clear: the flush and every
+    // other user of the undo manager wait for the state lock.
+    if (resetABSlot || clearUndo)
         undoManager.clearUndoHistory();
-    }
 
     updateModified();
     notifyListeners (&Listener::stateReplaced);
@@ -147,29 +155,66 @@ void IPlugin::setState (juce::ValueTree newState, bool resetABSlot, bool clearUn
     softBypassed = softBypass.get();
 
     setParameterListening (true);
-    updateHostDisplay();
+    requestHostDisplayUpdate();
+}
+
+void IPlugin::setSoftBypass (bool shouldBeBypassed)
+{
+    const ScopedStateChange change (*this);
+    softBypass = shouldBeBypassed;
+}
+
+//==============================================================================
+bool IPlugin::undo()
+{
+    const ScopedStateChange change (*this);
+    parameters.copyState(); // records pending values, so undo takes back the latest edit
+    return undoManager.undo();
+}
+
+bool IPlugin::redo()
+{
+    const ScopedStateChange change (*this);
+    parameters.copyState();
+    return undoManager.redo();
+}
+
+void IPlugin::beginUndoTransaction()
+{
+    const ScopedStateChange change (*this);
+    undoManager.beginNewTransaction();
 }
 
 //==============================================================================
 void IPlugin::getStateInformation (juce::MemoryBlock& destData)
 {
-    juce::MemoryOutputStream stream (destData, false);
     juce::ValueTree snapshot;
 
     {
-        const juce::ScopedLock lock (stateReplacementLock);
+        const ScopedStateChange change (*this);
         snapshot = parameters.copyState();
     }
 
+    juce::MemoryOutputStream stream (destData, false);
     snapshot.writeToStream (stream);
 }
 
 void IPlugin::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool IPlugin::restoreState (const void* data, int sizeInBytes)
+{
     if (data == nullptr || sizeInBytes < 0)
         sizeInBytes = 0;
 
+    // Reading needs no lock; only applying does.
     const auto xml = readLegacyXml (data, sizeInBytes);
+    auto applied = true;
+    const auto restored = readProductState (data, static_cast<size_t> (sizeInBytes));
+
+    const ScopedStateChange change (*this);
 
     if (loadLegacyState (xml.get()))
     {
@@ -177,17 +222,21 @@ void IPlugin::setStateInformation (const void* data, int sizeInBytes)
         // than in an undo step after the history was cleared.
         abSlot = parameters.copyState();
         abIndicator = 0;
-        platform::pauseMilliseconds (stateChangePauseMilliseconds);
         undoManager.clearUndoHistory();
         updateModified();
     }
-    else if (auto restored = readProductState (data, static_cast<size_t> (sizeInBytes)); restored.isValid())
+    else if (restored.isValid())
     {
         setState (restored, true, true);
     }
+    else
+    {
+        applied = false;
+    }
 
-    updateHostDisplay();
+    requestHostDisplayUpdate();
     comparePresetAfterRestore();
+    return applied;
 }
 
 void IPlugin::comparePresetAfterRestore()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SettingsClient.h"
+#include "core/StateParameterTree.h"
 #include "core/UndoManagerTransactionTimer.h"
 #include "core/UpdateCheck.h"
 
@@ -22,13 +23,21 @@ namespace tk::vx
     its first tree (of the type named by getName()) before anything else is used.
 
     Threading:
-    - getStateInformation and setStateInformation run on any host thread; a restore pauses that
-      thread for 80 ms and reads the settings and the current preset file there.
-    - A/B, presets, undo and redo run on the message thread.
+    - One recursive lock, getStateLock(), guards the state tree, the undo manager, the A/B slot and
+      the reference tree. Every operation here takes it: getStateInformation and
+      setStateInformation (any host thread, also at the same time as each other), setState, A/B,
+      presets, undo, redo, setSoftBypass, the parameter tree's flush and the transaction timer.
+      Code outside that reads or writes those members (parameters.state, undoManager, abSlot,
+      referenceState, presetCurrent, softBypass) from more than one thread must hold it too, and
+      should use undo(), redo(), beginUndoTransaction() and setSoftBypass() rather than the members.
+    - The host hears of changes (updateHostDisplay) after the lock is released, so a host that
+      waits for its own message thread there cannot deadlock with it.
+    - Parameter values move without the lock: automation and the audio thread use the parameters'
+      atomics; the flush brings them into the tree.
     - addListener and removeListener may be called from any thread but the audio thread; the
       listeners are guarded by a lock that is held while they are called, so once removeListener
       returns, that listener is never called again. Callbacks arrive on the thread that made the
-      change.
+      change, with the state lock held: they must not wait for another thread.
     - isSoftBypassed is the only member the audio thread may touch; it takes no lock.
 */
 class IPlugin : public juce::AudioProcessor,
@@ -93,11 +102,33 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    /** setStateInformation, telling whether the data was applied: false, with nothing changed,
+        for data that is neither an older XML state nor a well-formed state of this product. */
+    bool restoreState (const void* data, int sizeInBytes);
+
+    /** The largest state or preset file that is read; a state of this product is well under a
+        kilobyte, so anything far larger is not one. */
+    static constexpr juce::int64 maxStateFileBytes = 1 << 20;
+
     /** Applies a whole tree: the tree object itself becomes the state. The undo history is empty
-        afterwards, except while the undo manager runs an undo or redo (the A/B swap), whose
-        history stays intact.
+        afterwards.
     */
     void setState (juce::ValueTree newState, bool resetABSlot, bool clearUndo);
+
+    /** The lock that guards the state tree, the undo manager and the A/B and reference trees. */
+    juce::CriticalSection& getStateLock() const noexcept { return stateLock; }
+
+    /** Undo and redo of the undo manager, under the state lock; pending parameter values are
+        recorded first, so the last edit is what undo takes back.
+    */
+    bool undo();
+    bool redo();
+
+    /** A control's gesture starts: the next change opens a new undo step. */
+    void beginUndoTransaction();
+
+    /** The soft-bypass button: writes "soft_bypass" under the state lock. */
+    void setSoftBypass (bool shouldBeBypassed);
 
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
@@ -115,7 +146,9 @@ public:
     void swapABState();
 
     //==============================================================================
-    /** The preset folder as stored in the per-user settings, or the default one. */
+    /** The preset folder as stored in the per-user settings, or the default one when none is
+        stored or the stored path is not absolute.
+    */
     juce::String getPresetFolder();
 
     /** Stores an existing folder as the preset folder; anything else is ignored. */
@@ -135,9 +168,13 @@ public:
     void restoreFactoryPresets();
 
     //==============================================================================
+private:
+    mutable juce::CriticalSection stateLock;
+
+public:
     juce::UndoManager undoManager { 30000, 30 };
-    juce::AudioProcessorValueTreeState parameters { *this, &undoManager };
-    UndoManagerTransactionTimer transactionTimer { undoManager };
+    StateParameterTree parameters { *this, &undoManager, stateLock };
+    UndoManagerTransactionTimer transactionTimer { undoManager, stateLock, [this] { return getActiveEditor() != nullptr; } };
 
 private:
     juce::Array<Listener*> listeners;
@@ -156,13 +193,26 @@ public:
     juce::CachedValue<bool> softBypass;
 
 private:
+    /** Holds the state lock; the outermost one tells the host of changes after releasing it. */
+    class ScopedStateChange
+    {
+    public:
+        explicit ScopedStateChange (IPlugin& ownerToLock);
+        ~ScopedStateChange();
+
+    private:
+        IPlugin& owner;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStateChange)
+    };
+
     static bool statesEqual (const juce::ValueTree& a, const juce::ValueTree& b);
 
     void notifyListeners (void (Listener::*callback)());
     void setParameterListening (bool shouldListen);
-    void replaceLiveState (const juce::ValueTree& newState);
     void updateModified();
     void swapSides();
+    void exchangeParameterValues (const juce::ValueTree& incoming);
+    void requestHostDisplayUpdate() noexcept { hostDisplayUpdatePending = true; }
     void comparePresetAfterRestore();
 
     juce::File defaultPresetFolder() const;
@@ -178,11 +228,10 @@ private:
     static std::unique_ptr<juce::XmlElement> readLegacyXml (const void* data, int sizeInBytes);
     void replaceNonFiniteValues (juce::ValueTree& state) const;
 
-    /** How long a whole-state change waits before clearing the undo history. */
-    static constexpr int stateChangePauseMilliseconds = 80;
+    // Both only touched with the state lock held.
+    int stateChangeDepth = 0;
+    bool hostDisplayUpdatePending = false;
 
-    /** Guards the replacement of the state against a host save on another thread. */
-    juce::CriticalSection stateReplacementLock;
     std::atomic<bool> softBypassed { false };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IPlugin)

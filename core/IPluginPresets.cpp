@@ -47,20 +47,18 @@ juce::File IPlugin::defaultPresetFolder() const
 
 juce::String IPlugin::getPresetFolder()
 {
-    auto fallback = defaultPresetFolder().getFullPathName();
+    const auto fallback = defaultPresetFolder().getFullPathName();
+    auto* settings = getProperties (settingsFileName, SettingsClient::currentUser);
+    const auto stored = settings != nullptr ? settings->getValue (presetFolderKey, fallback) : fallback;
 
-    if (auto* settings = getProperties (settingsFileName, SettingsClient::currentUser))
-        return settings->getValue (presetFolderKey, fallback);
-
-    return fallback;
+    // A hand-edited settings file may hold anything; a folder that is not an absolute path means
+    // nothing definite (relative to what?), so every user of the folder takes the default.
+    return juce::File::isAbsolutePath (stored) ? stored : fallback;
 }
 
 juce::File IPlugin::presetFolderFile()
 {
-    const auto folder = getPresetFolder();
-
-    // A hand-edited settings file may hold anything; juce::File needs an absolute path.
-    return juce::File::isAbsolutePath (folder) ? juce::File (folder) : defaultPresetFolder();
+    return juce::File (getPresetFolder());
 }
 
 void IPlugin::setPresetFolder (const juce::File& folder)
@@ -88,6 +86,8 @@ bool IPlugin::savePreset (const juce::String& filePath, bool makeCurrent)
 
     if (file.isDirectory() || ! file.hasWriteAccess() || ! file.getParentDirectory().createDirectory())
         return false;
+
+    const ScopedStateChange change (*this);
 
     // copyState flushes pending parameter values, so the last edits are saved too.
     if (! writeStateFile (parameters.copyState(), file))
@@ -118,6 +118,8 @@ bool IPlugin::loadPreset (const juce::String& filePath)
     if (! loaded.isValid())
         return false;
 
+    const ScopedStateChange change (*this);
+
     // A preset carries only its parameter values; the top-level properties stay live.
     loaded.copyPropertiesFrom (parameters.state, nullptr);
     prepareStateForApply (loaded);
@@ -127,7 +129,7 @@ bool IPlugin::loadPreset (const juce::String& filePath)
     referenceState = parameters.state.createCopy();
     modified = false;
 
-    updateHostDisplay();
+    requestHostDisplayUpdate();
     return true;
 }
 

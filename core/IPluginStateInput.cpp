@@ -1,17 +1,16 @@
 // Reading state from outside the plug-in: host data and preset files may be damaged or hostile.
 #include "core/IPlugin.h"
 
+#include "core/NumberText.h"
 #include "core/ValueTreeReader.h"
 
 #include <cmath>
+#include <optional>
 
 namespace tk::vx
 {
 namespace
 {
-// A state of this product is well under a kilobyte; anything far larger is not one.
-constexpr juce::int64 maxStateFileBytes = 1 << 20;
-
 // JUCE's XML parser recurses once per nested element and expands entities of a document type
 // declaration without limit; the product's own XML states have neither deep nesting nor a DTD.
 constexpr int maxLegacyXmlNesting = 32;
@@ -104,6 +103,15 @@ juce::ValueTree IPlugin::readProductState (const void* data, size_t numBytes) co
         return {};
 
     replaceNonFiniteValues (state);
+
+    // JUCE reads a text flag through its integer reader, which overflows on long digit runs.
+    if (const auto bypass = state.getProperty (softBypassProperty); bypass.isString())
+    {
+        const auto number = readLeadingNumber (bypass.toString());
+        const auto on = (number.has_value() && *number != 0.0) || bypass.toString().trim().equalsIgnoreCase ("true");
+        state.setProperty (softBypassProperty, on ? 1 : 0, nullptr);
+    }
+
     return state;
 }
 
@@ -136,8 +144,20 @@ void IPlugin::replaceNonFiniteValues (juce::ValueTree& state) const
         if (! child.hasProperty (valueProperty))
             continue;
 
-        if (std::isfinite (static_cast<double> (child.getProperty (valueProperty))))
+        const auto& value = child.getProperty (valueProperty);
+
+        // JUCE's own reading of a text overflows a signed integer on long exponents, so a text is
+        // read here, once, and replaced by its number; a text that starts with no number is 0.
+        const auto number = value.isString() ? readLeadingNumber (value.toString())
+                                             : std::optional<double> (static_cast<double> (value));
+
+        if (number.has_value() && std::isfinite (*number))
+        {
+            if (value.isString())
+                child.setProperty (valueProperty, *number, nullptr);
+
             continue;
+        }
 
         if (auto* parameter = parameters.getParameter (child.getProperty (idProperty).toString()))
             child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);

@@ -4,9 +4,14 @@
 
 namespace tk::vx
 {
-UndoManagerTransactionTimer::UndoManagerTransactionTimer (juce::UndoManager& undoManagerToServe, MouseButtonProbe isMouseButtonDown)
+UndoManagerTransactionTimer::UndoManagerTransactionTimer (juce::UndoManager& undoManagerToServe,
+                                                          const juce::CriticalSection& undoManagerLock,
+                                                          Probe desktopInUse,
+                                                          Probe isMouseButtonDown)
     : undoManager (undoManagerToServe)
-    , mouseButtonProbe (isMouseButtonDown != nullptr ? std::move (isMouseButtonDown) : MouseButtonProbe (isMainMouseButtonDown))
+    , lock (undoManagerLock)
+    , isDesktopInUse (std::move (desktopInUse))
+    , mouseButtonProbe (isMouseButtonDown != nullptr ? std::move (isMouseButtonDown) : Probe (isMainMouseButtonDown))
 {
 }
 
@@ -15,10 +20,18 @@ UndoManagerTransactionTimer::~UndoManagerTransactionTimer()
     stopTimer();
 }
 
+bool UndoManagerTransactionTimer::mayAskAboutTheMouse() const
+{
+    return isDesktopInUse != nullptr && isDesktopInUse();
+}
+
 void UndoManagerTransactionTimer::timerCallback()
 {
-    if (! mouseButtonProbe())
-        undoManager.beginNewTransaction();
+    if (mayAskAboutTheMouse() && mouseButtonProbe())
+        return;
+
+    const juce::ScopedLock scopedLock (lock);
+    undoManager.beginNewTransaction();
 }
 
 bool UndoManagerTransactionTimer::isMainMouseButtonDown()

@@ -12,26 +12,39 @@ namespace tk::vx
     unless a mouse button is held, so that one drag, however long, stays one undo step and
     other changes (host automation) are cut into steps of about one tick.
 
-    Threading: message thread only (JUCE timer).
+    It asks about the mouse only while desktopInUse says a juce::Desktop already exists (an editor
+    is open): creating one just to ask would start the windowing system inside a host that shows
+    no editor of ours.
+
+    Threading: the timer runs on the message thread; it begins transactions under undoManagerLock,
+    the lock that every user of the undo manager holds.
 */
 class UndoManagerTransactionTimer : public juce::Timer
 {
 public:
-    /** Answers whether a mouse button is held right now. */
-    using MouseButtonProbe = std::function<bool()>;
+    /** Answers a yes/no question about the environment right now. */
+    using Probe = std::function<bool()>;
 
-    explicit UndoManagerTransactionTimer (juce::UndoManager& undoManagerToServe,
-                                          MouseButtonProbe isMouseButtonDown = isMainMouseButtonDown);
+    UndoManagerTransactionTimer (juce::UndoManager& undoManagerToServe,
+                                 const juce::CriticalSection& undoManagerLock,
+                                 Probe desktopInUse,
+                                 Probe isMouseButtonDown = isMainMouseButtonDown);
     ~UndoManagerTransactionTimer() override;
 
     void timerCallback() override;
 
-    /** Left, right or middle button down on the main mouse input source of juce::Desktop. */
+    /** True while the timer would ask about the mouse (a desktop is in use). */
+    bool mayAskAboutTheMouse() const;
+
+    /** Left, right or middle button down on the main mouse input source of juce::Desktop.
+        Creates the desktop when none exists: ask only when one does.
+    */
     static bool isMainMouseButtonDown();
 
 private:
     juce::UndoManager& undoManager;
-    MouseButtonProbe mouseButtonProbe;
+    const juce::CriticalSection& lock;
+    Probe isDesktopInUse, mouseButtonProbe;
 
     JUCE_DECLARE_NON_COPYABLE (UndoManagerTransactionTimer)
 };

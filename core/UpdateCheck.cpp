@@ -23,6 +23,54 @@ struct FeedEntry
     juce::String releaseNotes;
 };
 
+// JUCE's JSON reader adds up an integer's digits in a signed 64-bit integer and reads exponents
+// into an int, both without a bound; a feed's numbers are never that long.
+constexpr int maxNumberDigits = 18;
+constexpr int maxExponentDigits = 4;
+
+bool numbersReadable (const juce::String& text)
+{
+    bool inString = false, escaped = false, inExponent = false;
+    int digitRun = 0;
+
+    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
+    {
+        const auto c = *p;
+
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+
+            continue;
+        }
+
+        if (juce::CharacterFunctions::isDigit (c))
+        {
+            if (++digitRun > (inExponent ? maxExponentDigits : maxNumberDigits))
+                return false;
+
+            continue;
+        }
+
+        const auto signOfExponent = inExponent && digitRun == 0 && (c == '-' || c == '+');
+
+        if (! signOfExponent)
+        {
+            inExponent = (c == 'e' || c == 'E') && digitRun > 0;
+            digitRun = 0;
+        }
+
+        inString = (c == '"');
+    }
+
+    return true;
+}
+
 bool nestingWithin (const juce::String& text, int maxDepth)
 {
     int depth = 0;
@@ -65,7 +113,7 @@ bool isPlausibleVersion (const juce::String& version)
 
 std::optional<FeedEntry> readFeedEntry (const juce::String& text, const juce::String& productKey, const juce::String& platformKey)
 {
-    if (text.isEmpty() || ! nestingWithin (text, maxFeedNesting))
+    if (text.isEmpty() || ! nestingWithin (text, maxFeedNesting) || ! numbersReadable (text))
         return std::nullopt;
 
     juce::var json;

@@ -9,14 +9,17 @@ bool IMeter::isUsableSampleRate (double rate) noexcept
     return std::isfinite (rate) && rate > 0.0;
 }
 
-std::int64_t IMeter::countBlock (std::int64_t countMs, int numSamples) const noexcept
+std::int64_t IMeter::MillisecondCount::add (int numSamples, double sampleRate) noexcept
 {
-    if (sampleRate <= 0.0 || numSamples <= 0)
-        return countMs;
+    if (! isUsableSampleRate (sampleRate) || numSamples <= 0)
+        return wholeMs;
 
-    // Formed in 64 bits so that no block length can overflow the product.
-    const auto blockMs = (double) ((std::int64_t) numSamples * 1000) / sampleRate;
-    return (std::int64_t) ((double) countMs + blockMs);
+    // In whole numbers, so nothing is lost however many blocks come.
+    const auto rate = juce::jmax ((std::int64_t) 1, (std::int64_t) std::llround (sampleRate));
+    const auto total = carried + (std::int64_t) numSamples * 1000;
+    wholeMs += total / rate;
+    carried = total % rate;
+    return wholeMs;
 }
 
 void IMeter::prepare (int, int, double newSampleRate)
@@ -30,18 +33,18 @@ void IMeter::prepare (int, int, double newSampleRate)
 
 void IMeter::reset()
 {
-    elapsedMs = 0;
+    elapsedMs.restart();
     heldValue.store (0.0f, std::memory_order_relaxed);
 }
 
 void IMeter::updateHeldValue (float level, int numSamples) noexcept
 {
-    elapsedMs = countBlock (elapsedMs, numSamples);
+    const auto elapsed = elapsedMs.add (numSamples, sampleRate);
 
-    if (level > heldValue.load (std::memory_order_relaxed) || elapsedMs >= holdTimeMs)
+    if (level > heldValue.load (std::memory_order_relaxed) || elapsed >= holdTimeMs)
     {
         heldValue.store (level, std::memory_order_relaxed);
-        elapsedMs = 0;
+        elapsedMs.restart();
     }
 }
 } // namespace tk::vx

@@ -11,9 +11,10 @@ namespace tk::vx
     A meter that measures blocks of audio and keeps a held value for display. Levels are linear
     amplitudes (1.0 = full scale).
 
-    The audio path calls process() once per block and then updateHeldValue() with the block's level
-    (or 0 under bypass); a larger level replaces the held one at once, a smaller one only after
-    the hold time has been counted.
+    The audio path calls process() over each host block (in pieces when it is longer than the
+    meter was prepared for) and then updateHeldValue() once with the block's level (or 0 under
+    bypass); a larger level replaces the held one at once, a smaller one only after the hold time
+    has been counted.
 
     Threading: prepare() and reset() run on a host thread that does not render meanwhile. process()
     and updateHeldValue() run on the audio thread and never allocate, lock or wait.
@@ -43,18 +44,36 @@ public:
 
     float getHeldValue() const noexcept { return heldValue.load (std::memory_order_relaxed); }
     std::int64_t getHoldTimeMs() const noexcept { return holdTimeMs; }
-    std::int64_t getElapsedMs() const noexcept { return elapsedMs; }
+    std::int64_t getElapsedMs() const noexcept { return elapsedMs.get(); }
     double getSampleRate() const noexcept { return sampleRate; }
 
 protected:
     static bool isUsableSampleRate (double rate) noexcept;
 
-    /** Whole milliseconds that a block adds to a counter standing at countMs: only the block's own
-        whole milliseconds count, fractions are lost. 0 before the meter has a rate. */
-    std::int64_t countBlock (std::int64_t countMs, int numSamples) const noexcept;
+    /**
+        Counts audio time in whole milliseconds. What a block leaves over a whole millisecond is
+        carried into the next, so the count follows the audio exactly whatever the block sizes:
+        blocks shorter than a millisecond still add up. Rates count as whole hertz.
+    */
+    class MillisecondCount
+    {
+    public:
+        /** Adds a block of numSamples and returns the whole milliseconds counted so far. Nothing
+            counts before the meter has a rate. */
+        std::int64_t add (int numSamples, double sampleRate) noexcept;
+
+        /** Starts again from 0 at the end of the current block. */
+        void restart() noexcept { wholeMs = 0; carried = 0; }
+
+        std::int64_t get() const noexcept { return wholeMs; }
+
+    private:
+        std::int64_t wholeMs = 0;
+        std::int64_t carried = 0; // samples x 1000 not yet a whole millisecond, below one rate
+    };
 
     const std::int64_t holdTimeMs;
-    std::int64_t elapsedMs = 0;
+    MillisecondCount elapsedMs;
     std::atomic<float> heldValue { 0.0f };
     double sampleRate = 0.0;
 

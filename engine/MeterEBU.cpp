@@ -27,7 +27,7 @@ MeterEBU::~MeterEBU() = default;
 void MeterEBU::reset()
 {
     IMeter::reset();
-    msSinceRefresh = 0;
+    msSinceRefresh.restart();
 }
 
 void MeterEBU::prepare (int blockSize, int numChannels, double newSampleRate)
@@ -97,12 +97,10 @@ float MeterEBU::process (const juce::AudioBuffer<float>& buffer) noexcept
         start += length;
     }
 
-    msSinceRefresh = (std::int32_t) countBlock (msSinceRefresh, numSamples);
-
-    if (msSinceRefresh < updateIntervalMs)
+    if (msSinceRefresh.add (numSamples, sampleRate) < updateIntervalMs)
         return lastLevel;
 
-    msSinceRefresh = 0;
+    msSinceRefresh.restart();
     lastLevel = levelOfRing();
     return lastLevel;
 }

@@ -16,7 +16,7 @@ public:
 protected:
     std::int32_t windowMs = 400;
     std::int32_t updateIntervalMs = 100;
-    std::int32_t msSinceRefresh = 0;
+    MillisecondCount msSinceRefresh;
     float lastLevel = 0.0f;
 };
 } // namespace tk::vx

@@ -134,7 +134,14 @@ private:
     // Block processing.
     float readParameter (ParameterIndex index) const noexcept;
     SpectralEngine::BlockSettings readEngineSettings (bool bypass) const noexcept;
-    void updateMeters (int numSamples, bool bypass) noexcept;
+    /** The levels one host block gives the meters, indexed left, centre, right; 0 under bypass. */
+    struct MeterLevels
+    {
+        std::array<float, 3> loudness, peak;
+    };
+
+    void measureMeters (int numSamples, MeterLevels& levels) noexcept;
+    void updateHeldValues (int numSamples, const MeterLevels& levels) noexcept;
     void routeToHost (juce::AudioBuffer<float>& buffer, int startSample, int numSamples) noexcept;
 
     // Linked edits.

@@ -2,6 +2,7 @@
 #include "engine/QuorvendaAudioProcessor.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tk::vx::quorvenda
 {
@@ -80,11 +81,21 @@ private:
     float increment;
 };
 
-void replaceNonFiniteWithSilence (float* samples, int numSamples) noexcept
+// +120 dBFS: far beyond any real signal, yet low enough that no gain, transform or sum of
+// squares downstream can overflow a float.
+constexpr float inputLimit = 1.0e6f;
+
+/** NaN and infinities become silence; finite samples beyond the limit are held at it. One
+    branch-free pass, so it costs what the NaN check alone did. */
+void makeInputSafe (float* samples, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
-        if (! std::isfinite (samples[i]))
-            samples[i] = 0.0f;
+    {
+        const auto x = samples[i];
+        const auto magnitude = std::abs (x);
+        const auto limited = std::copysign (inputLimit, x);
+        samples[i] = magnitude <= inputLimit ? x : (magnitude <= std::numeric_limits<float>::max() ? limited : 0.0f);
+    }
 }
 } // namespace
 
@@ -146,8 +157,10 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
     RampRun trim (levelTrimRamp, numSamples), left (leftGainRamp, numSamples),
         centre (centerGainRamp, numSamples), right (rightGainRamp, numSamples);
 
-    // A host block longer than it announced is taken in pieces of the work buffer's size.
+    // A host block longer than it announced is taken in pieces of the work buffer's size; the
+    // meters measure every piece and count the block's time once, at its end.
     const auto capacity = workBuffer.getNumSamples();
+    MeterLevels levels {};
 
     for (int start = 0; start < numSamples && capacity > 0; start += capacity)
     {
@@ -161,7 +174,7 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
             else
                 juce::FloatVectorOperations::clear (work[channel], length);
 
-            replaceNonFiniteWithSilence (work[channel], length);
+            makeInputSafe (work[channel], length);
         }
 
         trim.apply ({ work[workLeft], work[workRight] }, length);
@@ -172,15 +185,20 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
         centre.apply ({ work[workCentre], work[workMutedCentre] }, length);
         right.apply ({ work[workRight], work[workMutedRight] }, length);
 
-        updateMeters (length, bypass);
+        if (! bypass)
+            measureMeters (length, levels);
+
         routeToHost (buffer, start, length);
     }
+
+    if (numSamples > 0)
+        updateHeldValues (numSamples, levels);
 
     for (auto* ramp : { &levelTrimRamp, &leftGainRamp, &centerGainRamp, &rightGainRamp })
         ramp->previous = ramp->current;
 }
 
-void QuorvendaAudioProcessor::updateMeters (int numSamples, bool bypass) noexcept
+void QuorvendaAudioProcessor::measureMeters (int numSamples, MeterLevels& levels) noexcept
 {
     // Meter positions left, centre, right read the unmuted work channels left, centre, right.
     const std::pair<size_t, int> meteredChannels[] = { { 0, workLeft }, { 2, workRight }, { 1, workCentre } };
@@ -190,8 +208,18 @@ void QuorvendaAudioProcessor::updateMeters (int numSamples, bool bypass) noexcep
         float* samples = workBuffer.getWritePointer (channel);
         const juce::AudioBuffer<float> view (&samples, 1, numSamples);
 
-        for (auto* meter : { ebuMeters[meterIndex].get(), peakMeters[meterIndex].get() })
-            meter->updateHeldValue (bypass ? 0.0f : meter->process (view), numSamples);
+        // A loudness meter's level is its latest; a peak is the largest of the block's pieces.
+        levels.loudness[meterIndex] = ebuMeters[meterIndex]->process (view);
+        levels.peak[meterIndex] = juce::jmax (levels.peak[meterIndex], peakMeters[meterIndex]->process (view));
+    }
+}
+
+void QuorvendaAudioProcessor::updateHeldValues (int numSamples, const MeterLevels& levels) noexcept
+{
+    for (size_t i = 0; i < ebuMeters.size(); ++i)
+    {
+        ebuMeters[i]->updateHeldValue (levels.loudness[i], numSamples);
+        peakMeters[i]->updateHeldValue (levels.peak[i], numSamples);
     }
 }
 

@@ -29,6 +29,8 @@ int QuorvendaAudioProcessor::partnerOf (int parameterIndex) noexcept
 
 bool QuorvendaAudioProcessor::isLinkingOn() const
 {
+    // A host restore on another thread re-binds the cached value.
+    const juce::ScopedLock lock (getStateLock());
     return linkMutes.get() != 0;
 }
 

@@ -1,8 +1,11 @@
 #include "engine/QuorvendaParameters.h"
 
+#include "core/NumberText.h"
 #include "core/RangedB.h"
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 namespace tk::vx
 {
@@ -46,6 +49,16 @@ bool isWord (const juce::String& text, const char* word)
 {
     return text.trim().equalsIgnoreCase (word);
 }
+
+/** The number a typed text starts with, NaN when it is no finite number ("nan", "inf", or beyond
+    the range of a double), read without JUCE's reader, which overflows on long exponents.
+*/
+float finiteNumberIn (const juce::String& text)
+{
+    const auto number = readLeadingNumber (text);
+    return number.has_value() && std::isfinite ((float) *number) ? (float) *number : std::numeric_limits<float>::quiet_NaN();
+}
+
 } // namespace
 
 juce::String QuorvendaParameters::prominenceToText (float value) { return signedFixed (value, 2); }
@@ -88,7 +101,7 @@ float QuorvendaParameters::frequencyFromText (const juce::String& text)
 {
     const auto trimmed = text.trim();
     const auto unit = trimmed.trimCharactersAtStart ("0123456789.+- ");
-    const auto number = trimmed.getFloatValue();
+    const auto number = finiteNumberIn (trimmed);
     return unit.startsWithIgnoreCase ("k") ? number * 1000.0f : number;
 }
 
@@ -100,7 +113,7 @@ float QuorvendaParameters::muteFromText (const juce::String& text)
     if (isWord (text, "Pass"))
         return 0.0f;
 
-    return text.getFloatValue();
+    return finiteNumberIn (text);
 }
 
 float QuorvendaParameters::linkFromText (const juce::String& text)
@@ -111,7 +124,18 @@ float QuorvendaParameters::linkFromText (const juce::String& text)
     if (isWord (text, "Not Linked"))
         return 0.0f;
 
-    return text.getFloatValue();
+    return finiteNumberIn (text);
+}
+
+float QuorvendaParameters::numberFromText (const juce::String& text)
+{
+    return finiteNumberIn (text);
+}
+
+float QuorvendaParameters::gainFromText (const juce::String& text)
+{
+    // "-INF dB" is the gain's own text for its lowest value.
+    return text.trim().startsWithIgnoreCase ("-inf") ? RangedB::breakpoints.getFirst() : finiteNumberIn (text);
 }
 
 void QuorvendaParameters::addParametersTo (juce::AudioProcessorValueTreeState& tree)
@@ -126,7 +150,7 @@ void QuorvendaParameters::addParametersTo (juce::AudioProcessorValueTreeState& t
         const char* label;
         Range range;
         ToText toText;
-        FromText fromText; // null: the framework's reading of a plain number
+        FromText fromText;
         bool discrete;
     };
 
@@ -136,20 +160,20 @@ void QuorvendaParameters::addParametersTo (juce::AudioProcessorValueTreeState& t
     const Range gainRange = RangedB().createNormalisableRange();
 
     const Row rows[numParameters] {
-        { "Center Prominence", "dB", { -9.0f, 9.0f, 0.01f }, prominenceToText, nullptr, false },
-        { "Level Trim", "dB", { -9.0f, 9.0f, 0.1f }, levelTrimToText, nullptr, false },
-        { "Center Channel Width", "", { -100.0f, 100.0f, 1.0f }, widthToText, nullptr, false },
+        { "Center Prominence", "dB", { -9.0f, 9.0f, 0.01f }, prominenceToText, numberFromText, false },
+        { "Level Trim", "dB", { -9.0f, 9.0f, 0.1f }, levelTrimToText, numberFromText, false },
+        { "Center Channel Width", "", { -100.0f, 100.0f, 1.0f }, widthToText, numberFromText, false },
         { "BP Low", "", frequencyRange, frequencyToText, frequencyFromText, false },
-        { "BP Low Slope", "dB/oct", slopeRange, slopeToText, nullptr, true },
+        { "BP Low Slope", "dB/oct", slopeRange, slopeToText, numberFromText, true },
         { "BP High", "", frequencyRange, frequencyToText, frequencyFromText, false },
-        { "BP High Slope", "dB/oct", slopeRange, slopeToText, nullptr, true },
+        { "BP High Slope", "dB/oct", slopeRange, slopeToText, numberFromText, true },
         { "Mute Left", "", switchRange, muteToText, muteFromText, true },
         { "Mute Center", "", switchRange, muteToText, muteFromText, true },
         { "Mute Right", "", switchRange, muteToText, muteFromText, true },
         { "Link LR Mutes", "", switchRange, linkToText, linkFromText, true },
-        { "Left Gain", "", gainRange, gainToText, nullptr, false },
-        { "Center Gain", "", gainRange, gainToText, nullptr, false },
-        { "Right Gain", "", gainRange, gainToText, nullptr, false },
+        { "Left Gain", "", gainRange, gainToText, gainFromText, false },
+        { "Center Gain", "", gainRange, gainToText, gainFromText, false },
+        { "Right Gain", "", gainRange, gainToText, gainFromText, false },
     };
 
     for (int index = 0; index < numParameters; ++index)
@@ -166,10 +190,18 @@ void QuorvendaParameters::addParametersTo (juce::AudioProcessorValueTreeState& t
                               .withCategory (juce::AudioProcessorParameter::genericParameter)
                               .withBoolean (false);
 
-        if (row.fromText != nullptr)
-            attributes = attributes.withValueFromStringFunction (row.fromText);
+        // Text that reads as no finite number gives the parameter's own value back, so it stays
+        // as it was. The parameter exists only after its attributes, hence the late binding.
+        auto created = std::make_shared<juce::RangedAudioParameter*> (nullptr);
+        const auto fromText = row.fromText;
+        attributes = attributes.withValueFromStringFunction ([fromText, created] (const juce::String& text)
+                                                             {
+                                                                 const auto raw = fromText (text);
+                                                                 const auto* parameter = *created;
+                                                                 return std::isfinite (raw) || parameter == nullptr ? raw : parameter->convertFrom0to1 (parameter->getValue());
+                                                             });
 
-        tree.createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
+        *created = tree.createAndAddParameter (std::make_unique<juce::AudioProcessorValueTreeState::Parameter> (
             juce::ParameterID { parameterIDs[index], 1 }, row.name, row.range, defaultValues[index], attributes));
     }
 }

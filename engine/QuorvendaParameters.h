@@ -41,7 +41,14 @@ public:
     static juce::String gainToText (float value);
 
     //==============================================================================
-    // Text-to-value where a number alone would misread the parameter's own texts.
+    // Text-to-value, each giving a raw value. A text that reads as no finite number gives NaN,
+    // and the parameters then keep their value.
+
+    /** The number a text starts with ("+1.50 dB" is 1.5). */
+    static float numberFromText (const juce::String& text);
+
+    /** "-INF dB" is the lowest gain; other texts are read as numbers. */
+    static float gainFromText (const juce::String& text);
 
     /** Reads "1.50 kHz" and "2k" as kHz, anything else as Hz ("20 Hz", "440"). */
     static float frequencyFromText (const juce::String& text);

@@ -107,6 +107,17 @@ void SpectralEngine::prepare (int newSampleRate)
     BufferSet newSetA (numOutputChannels, std::vector<float> (c, 0.0f));
     BufferSet newSetB (numOutputChannels, std::vector<float> (c, 0.0f));
     std::vector<float> newBandWeights (2 * c + 1, 0.0f);
+    std::vector<float> newBinHz (2 * c + 1), newBinLog2Hz (2 * c + 1);
+
+    // Bin k lies at k x nyquist / (bins - 1), computed in float as the curve's formula has it.
+    const auto nyquist = static_cast<float> (newSampleRate * 0.5);
+    const auto divisor = static_cast<float> (2 * c);
+
+    for (size_t k = 0; k < newBinHz.size(); ++k)
+    {
+        newBinHz[k] = static_cast<float> (k) * nyquist / divisor;
+        newBinLog2Hz[k] = std::log2 (newBinHz[k]);
+    }
 
     // Commit: only moves and plain assignments from here on.
     window = std::move (newWindow);
@@ -118,6 +129,8 @@ void SpectralEngine::prepare (int newSampleRate)
 
     numBins = 2 * c + 1;
     bandWeights = std::move (newBandWeights);
+    binHz = std::move (newBinHz);
+    binLog2Hz = std::move (newBinLog2Hz);
     curveBinCount = numBins;
     sampleRate = newSampleRate;
     updateBandpassCurve (bandpass);
@@ -174,8 +187,12 @@ void SpectralEngine::setBlockSettings (const BlockSettings& settings) noexcept
     const auto& b = settings.bandpass;
     const auto unchanged = b.lowHz == bandpass.lowHz && b.lowSlope == bandpass.lowSlope && b.highHz == bandpass.highHz && b.highSlope == bandpass.highSlope;
 
+    // The curve is computed when the next hop needs it, not for every block that changes it.
     if (!unchanged)
-        updateBandpassCurve (b);
+    {
+        bandpass = b;
+        bandWeightsStale = true;
+    }
 
     muteLeft = settings.muteLeft;
     muteRight = settings.muteRight;
@@ -243,6 +260,9 @@ void SpectralEngine::runHop() noexcept
 
     if (!fft.isPrepared() || bandWeights.size() != numBins)
         return;
+
+    if (bandWeightsStale)
+        updateBandpassCurve (bandpass);
 
     auto* left = hop.spectra[0].data();
     auto* right = hop.spectra[1].data();
@@ -320,6 +340,14 @@ void SpectralEngine::fadeOut (int output, const std::vector<float>& lastHistory)
 {
     Vectors::copy ((*writeSet)[(size_t) output].data(), lastHistory.data(), hopSize);
     fillWithZeros (outputFrames[(size_t) output].history);
+}
+
+const std::vector<float>& SpectralEngine::getBandWeights() noexcept
+{
+    if (bandWeightsStale)
+        updateBandpassCurve (bandpass);
+
+    return bandWeights;
 }
 
 void SpectralEngine::swapSets() noexcept

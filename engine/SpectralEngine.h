@@ -117,7 +117,10 @@ public:
     int getFftSize() const noexcept { return fft.getSize(); }
     int getSampleRate() const noexcept { return sampleRate; }
     const std::vector<float>& getWindow() const noexcept { return *window; }
-    const std::vector<float>& getBandWeights() const noexcept { return bandWeights; }
+    /** The weights the next hop uses: a band-pass change handed over with setBlockSettings is
+        computed here or at that hop, whichever comes first, so automation that changes it every
+        block costs one curve per hop. May compute, so never call it while process runs. */
+    const std::vector<float>& getBandWeights() noexcept;
     const BandpassSettings& getBandpass() const noexcept { return bandpass; }
     const ProminenceGain& getProminence() const noexcept { return prominence; }
     float getWidthFactor() const noexcept { return widthFactor; }
@@ -152,6 +155,8 @@ private:
     std::int32_t centerLowBins = 2;
     float widthFactor = 1.0f;
     std::vector<float> bandWeights;
+    bool bandWeightsStale = false;     // bandpass changed since bandWeights was computed
+    std::vector<float> binHz, binLog2Hz; // each bin's frequency and its log2, for the curve
     ProminenceGain prominence;
     size_t numBins = 0;
     BandpassSettings bandpass{20.0f, 1.0f, 20000.0f, 1.0f};

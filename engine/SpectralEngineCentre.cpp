@@ -3,6 +3,7 @@
 // snapped prominence levels hit their table rows.
 #include "engine/SpectralEngine.h"
 
+#include "engine/BandpassCurve.h"
 #include "engine/BinKernels.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -153,28 +154,18 @@ void SpectralEngine::foldCenterBack (float* left, float* right, float* centre) c
 void SpectralEngine::updateBandpassCurve (const BandpassSettings& settings) noexcept
 {
     bandpass = settings;
+    bandWeightsStale = false;
     logLowHz = std::log2 (settings.lowHz);
     logHighHz = std::log2 (settings.highHz);
 
-    if (curveBinCount == 0 || bandWeights.size() != curveBinCount)
+    if (curveBinCount == 0 || bandWeights.size() != curveBinCount || binHz.size() != curveBinCount || binLog2Hz.size() != curveBinCount)
         return;
 
-    const auto nyquist = static_cast<float> (sampleRate * 0.5);
-    const auto divisor = static_cast<float> (curveBinCount - 1);
+    // Bin 0 lies at 0 Hz: below any active low corner, and never above the high one.
+    const auto lowActive = !(settings.lowHz <= 20.0f || 0.0f >= settings.lowHz);
+    bandWeights[0] = lowActive ? 0.0f : 1.0f;
 
-    for (size_t k = 0; k < curveBinCount; ++k)
-    {
-        const auto f = static_cast<float> (k) * nyquist / divisor;
-
-        auto low = 1.0f;
-        if (!(settings.lowHz <= 20.0f || f >= settings.lowHz))
-            low = f == 0.0f ? 0.0f : powerOfTen ((logLowHz - std::log2 (f)) * settings.lowSlope * 0.05f);
-
-        auto high = 1.0f;
-        if (!(f == 0.0f || f <= settings.highHz || settings.highHz >= 20000.0f))
-            high = powerOfTen ((std::log2 (f) - logHighHz) * settings.highSlope * 0.05f);
-
-        bandWeights[k] = low * high;
-    }
+    const bandpasscurve::Corners corners{settings.lowHz, settings.lowSlope, settings.highHz, settings.highSlope, logLowHz, logHighHz};
+    bandpasscurve::computeWeights (corners, binHz.data(), binLog2Hz.data(), bandWeights.data(), curveBinCount);
 }
 } // namespace tk::vx::quorvenda

@@ -33,6 +33,18 @@ std::vector<NamedBytes> treeSeeds()
         seeds.push_back ({ "bad " + sample.name, sample.corrupt });
     }
 
+    // Values stored as text, which the restore reads as numbers itself: long exponents, words,
+    // non-finite texts, and a flag as text.
+    auto textValues = tk::vx::testing::makeStateLikeTree();
+    const char* texts[] = { "1e999999999", "-0e999999999", "nan", "inf", " 4.5 dB", "text", "-1e-999999999",
+                            "99999999999999999999", "0x10", "1e308", "", "+", "3.5", "-100" };
+
+    for (int i = 0; i < textValues.getNumChildren(); ++i)
+        textValues.getChild (i).setProperty ("value", texts[(size_t) i % std::size (texts)], nullptr);
+
+    textValues.setProperty ("soft_bypass", "99999999999999999999", nullptr);
+    seeds.push_back ({ "state with text values", tk::vx::testing::bytesOf (textValues) });
+
     // The deepest corrupt samples exceed the seed size; these stay under it.
     seeds.push_back ({ "bad trees nested 800 levels", tk::vx::testing::nestedTrees (800) });
     seeds.push_back ({ "bad arrays nested 500 levels", tk::vx::testing::nestedArrays (500) });

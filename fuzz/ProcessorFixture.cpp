@@ -5,14 +5,6 @@
 
 #include <cmath>
 
-namespace tk::vx::platform
-{
-// The restore and the preset load pause 80 ms for the host's sake; a fuzzer only loses runs
-// to it. This definition takes the place of the library's (linked with
-// --allow-multiple-definition, this object first).
-void pauseMilliseconds (int) {}
-} // namespace tk::vx::platform
-
 namespace tk::vx::fuzz
 {
 namespace

@@ -1,41 +1,47 @@
 #include "host/ProcessorSettings.h"
 
-#include "core/ValueTreeReader.h"
 #include "engine/QuorvendaAudioProcessor.h"
+
+#include <filesystem>
 
 namespace tk::vx::quorvenda::render
 {
 namespace
 {
-constexpr juce::int64 largestStateFileBytes = juce::int64 { 16 } * 1024 * 1024;
-
-/** The same data the processor accepts from a host: its own state tree, or an older XML block. */
-bool isAcceptableState (const juce::MemoryBlock& data, const juce::String& productName)
-{
-    if (juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize()) != nullptr)
-        return true;
-
-    const auto tree = readValueTreeChecked (data.getData(), data.getSize());
-    return tree.isValid() && tree.getType().toString() == productName;
-}
-
 bool applyState (QuorvendaAudioProcessor& processor, const juce::File& file, juce::String& error)
 {
+    const auto path = file.getFullPathName();
+    std::error_code status;
+
+    // A device or a pipe may never end, or never start: only regular files are read.
+    if (! std::filesystem::is_regular_file (path.toStdString(), status))
+    {
+        error = "cannot read the state file " + path + (file.exists() ? ": not a regular file" : ": no such file");
+        return false;
+    }
+
     juce::MemoryBlock data;
 
-    if (! file.existsAsFile() || file.getSize() > largestStateFileBytes || ! file.loadFileAsData (data))
+    if (file.getSize() > IPlugin::maxStateFileBytes)
     {
-        error = "cannot read the state file " + file.getFullPathName();
+        error = path + " is not a saved " + processor.getName() + " state: larger than "
+              + juce::File::descriptionOfSizeInBytes (IPlugin::maxStateFileBytes);
         return false;
     }
 
-    if (! isAcceptableState (data, processor.getName()))
+    if (! file.loadFileAsData (data))
     {
-        error = file.getFullPathName() + " is not a saved " + processor.getName() + " state";
+        error = "cannot read the state file " + path;
         return false;
     }
 
-    processor.setStateInformation (data.getData(), (int) data.getSize());
+    // The processor's own checks, exactly as for a host's data.
+    if (! processor.restoreState (data.getData(), (int) data.getSize()))
+    {
+        error = path + " is not a saved " + processor.getName() + " state";
+        return false;
+    }
+
     return true;
 }
 } // namespace

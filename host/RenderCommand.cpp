@@ -8,6 +8,8 @@
 #include "host/ProgressBar.h"
 #include "host/RenderOptions.h"
 
+#include <cmath>
+
 namespace tk::vx::quorvenda::render
 {
 namespace
@@ -91,10 +93,23 @@ int runRenderCommand (const juce::StringArray& arguments, std::ostream& out, std
     if (isDemo && ! writeDemoInput (inputFile, error))
         return fail (error, exitFailure);
 
-    auto input = openAudioFile (inputFile, error);
+    juce::String warning;
+    auto input = openAudioFile (inputFile, error, warning);
 
     if (input == nullptr)
         return fail (error, exitFailure);
+
+    if (warning.isNotEmpty())
+        err << "quorvenda-render: warning: " << warning << '\n';
+
+    // The outputs are written at the input's rate, which their headers must be able to state.
+    const auto widestOutput = options.raw ? 5 : 2;
+
+    if (input->sampleRate > largestWavSampleRate (widestOutput))
+        return fail (inputFile.getFullPathName() + ": " + juce::String (std::llround (input->sampleRate)) + " Hz is above the highest rate a "
+                         + juce::String (widestOutput) + "-channel 32-bit float WAV can state ("
+                         + juce::String (std::llround (largestWavSampleRate (widestOutput))) + " Hz)",
+                     exitFailure);
 
     if (! outputsSpareInput (options, inputFile, error))
         return fail (error, exitUsage);

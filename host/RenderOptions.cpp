@@ -17,12 +17,50 @@ juce::File fileFromArgument (const juce::String& path)
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
 
-/** A number written in full: no trailing text, no NaN or infinity. */
+/** A plain decimal number: an optional sign, digits with an optional point, an optional
+    exponent. strtod alone would also take hexadecimal ("0x10" as 16), "inf" and "nan". */
+bool isDecimalNumber (const std::string& text)
+{
+    size_t i = 0;
+    const auto digitsFrom = [&text] (size_t& at) {
+        const auto start = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at - start;
+    };
+
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+
+    auto digits = digitsFrom (i);
+
+    if (i < text.size() && text[i] == '.')
+    {
+        ++i;
+        digits += digitsFrom (i);
+    }
+
+    if (digits == 0)
+        return false;
+
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (digitsFrom (i) == 0)
+            return false;
+    }
+
+    return i == text.size();
+}
+
+/** A decimal number written in full: no trailing text, no NaN or infinity. */
 std::optional<double> parseFiniteNumber (const juce::String& text)
 {
     const auto trimmed = text.trim().toStdString();
 
-    if (trimmed.empty())
+    if (! isDecimalNumber (trimmed))
         return std::nullopt;
 
     char* end = nullptr;
@@ -81,7 +119,7 @@ std::optional<ParameterSetting> parseParameterSetting (const juce::String& text,
 
     if (! value.has_value() || std::abs (*value) > (double) std::numeric_limits<float>::max())
     {
-        error = "--set: \"" + valueText.trim() + "\" is not a number (for \"" + id + "\")";
+        error = "--set: \"" + valueText.trim() + "\" is not a decimal number (for \"" + id + "\")";
         return std::nullopt;
     }
 

@@ -19,7 +19,4 @@ juce::File userApplicationSupportFolder();
 
 /** The machine-wide root shared by all users: settings, factory presets and the manual. */
 juce::File allUsersApplicationSupportFolder();
-
-/** Blocks the calling thread for the given time. */
-void pauseMilliseconds (int milliseconds);
 } // namespace tk::vx::platform

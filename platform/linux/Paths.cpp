@@ -46,9 +46,4 @@ juce::File allUsersApplicationSupportFolder()
     // Machine-wide data that the plug-in also writes (the update check's result) belongs in /var/lib.
     return systemRoot().getChildFile ("var/lib");
 }
-
-void pauseMilliseconds (int milliseconds)
-{
-    juce::Thread::sleep (milliseconds);
-}
 } // namespace tk::vx::platform

@@ -1,6 +1,8 @@
 // A/B comparison: "Copy", the swap as one undoable step, and its undo and redo.
 #include "CoreTestHelpers.h"
 
+#include <sstream>
+
 namespace tk::vx::test
 {
 namespace
@@ -21,6 +23,105 @@ void makeTwoSides (TestProcessor& processor)
     ASSERT_EQ (processor.abIndicator, 1);
 }
 } // namespace
+
+namespace
+{
+struct Snapshot
+{
+    float live, tree, slot;
+    int indicator;
+
+    bool operator== (const Snapshot& other) const
+    {
+        return live == other.live && tree == other.tree && slot == other.slot && indicator == other.indicator;
+    }
+};
+
+std::ostream& operator<< (std::ostream& out, const Snapshot& s)
+{
+    return out << "{live " << s.live << ", tree " << s.tree << ", slot " << s.slot << ", indicator " << s.indicator << "}";
+}
+
+Snapshot snapshotOf (TestProcessor& processor)
+{
+    return { processor.rawValue (width), processor.treeValue (width), slotValue (processor, width), processor.abIndicator.load() };
+}
+
+/** Runs "w<value>" (an edit of its own undo step), "C" (Copy) and "S" (swap), separated by spaces. */
+void play (TestProcessor& processor, const std::string& sequence)
+{
+    std::istringstream tokens (sequence);
+
+    for (std::string token; tokens >> token;)
+    {
+        if (token == "C")
+            processor.copyStateToABSlot();
+        else if (token == "S")
+            processor.swapABState();
+        else
+        {
+            processor.beginUndoTransaction();
+            edit (processor, width, std::stof (token.substr (1)));
+        }
+    }
+}
+} // namespace
+
+// Every sequence of edits, swaps and Copy redoes to exactly the states it undid through, whether
+// undo goes all the way back or stops part way.
+TEST (ABState, RedoReturnsThroughExactlyTheStatesUndoPassed)
+{
+    struct Case
+    {
+        const char* sequence;
+        float widthAfterUndoingAll;
+    };
+
+    const Case cases[] = {
+        { "w10 C w60 S w30", 60.0f },
+        { "w10 C w20 w30 S w40 w50", 30.0f },
+        { "w10 C w60 S w30 S w70", 30.0f },
+        { "w10 C w60 S S w20", 10.0f },
+        { "w10 C S w50", 10.0f },
+        { "w10 C w60 S w30 C w80 S w5", 80.0f },
+        { "w10 C w60 w70 S w30 w40 S", 40.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        int steps = 0;
+
+        {
+            TestProcessor processor;
+            play (processor, c.sequence);
+            while (processor.undo())
+                ++steps;
+            EXPECT_FLOAT_EQ (processor.rawValue (width), c.widthAfterUndoingAll) << c.sequence;
+        }
+
+        for (int undos = 1; undos <= steps; ++undos)
+        {
+            SCOPED_TRACE (std::string (c.sequence) + ", undo " + std::to_string (undos) + " of " + std::to_string (steps));
+            TestProcessor processor;
+            play (processor, c.sequence);
+            std::vector<Snapshot> passed { snapshotOf (processor) };
+
+            for (int i = 0; i < undos; ++i)
+            {
+                ASSERT_TRUE (processor.undo());
+                passed.push_back (snapshotOf (processor));
+            }
+
+            for (int i = undos - 1; i >= 0; --i)
+            {
+                ASSERT_TRUE (processor.redo());
+                EXPECT_EQ (snapshotOf (processor), passed[(size_t) i]);
+            }
+
+            EXPECT_FALSE (processor.undoManager.canRedo());
+        }
+    }
+}
 
 TEST (ABState, SwappingTwiceReturnsToTheFirstSide)
 {

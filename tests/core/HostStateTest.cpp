@@ -222,6 +222,49 @@ TEST_F (HostState, NonFiniteValuesBecomeTheParameterDefaults)
     EXPECT_FLOAT_EQ (processor.rawValue (rightGain), 0.0f);
 }
 
+// Values stored as text (older or foreign writers) are read without JUCE's number reader, whose
+// long exponents overflow a signed integer; a text that is no finite number gives the default.
+TEST_F (HostState, TextValuesAreReadAsNumbersOrBecomeTheDefaults)
+{
+    struct Case
+    {
+        int index;
+        const char* text;
+        float expected;
+    };
+
+    const Case cases[] = {
+        { prominence, " 4.5 dB", 4.5f },
+        { width, "1e999999999", 0.0f },
+        { leftGain, "-6", -6.0f },
+        { lowSlope, "-1e999999999", -12.0f },
+        { rightGain, "0e999999999", 0.0f },
+        { 5, "nan", 20000.0f },
+        { 1, "text", 0.0f }, // a text that starts with no number reads as 0
+    };
+
+    auto state = processor.parameters.copyState();
+
+    for (const auto& c : cases)
+    {
+        edit (processor, c.index, c.index == 5 ? 1000.0f : 1.0f);
+        state.getChildWithProperty ("id", processor.parameterID (c.index)).setProperty ("value", c.text, nullptr);
+    }
+
+    state.setProperty ("soft_bypass", "99999999999999999999", nullptr);
+    const auto bytes = treeBytes (state);
+    processor.setStateInformation (bytes.getData(), (int) bytes.getSize());
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_FLOAT_EQ (processor.rawValue (c.index), c.expected);
+        EXPECT_FLOAT_EQ (processor.treeValue (c.index), c.expected);
+    }
+
+    EXPECT_TRUE (processor.isSoftBypassed());
+}
+
 TEST_F (HostState, CurrentPresetFileDecidesModified)
 {
     edit (processor, width, 30.0f);

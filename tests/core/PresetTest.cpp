@@ -1,7 +1,10 @@
 // Presets on disk: saving, loading, names relative to the preset folder, factory presets.
 #include "CoreTestHelpers.h"
+#include "engine/QuorvendaAudioProcessor.h"
 
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <limits>
 #include <sys/resource.h>
 
@@ -233,13 +236,60 @@ TEST_F (Presets, FolderIsChangedOnlyToAnExistingFolder)
     EXPECT_EQ (TestProcessor().getPresetFolder(), root.getFullPathName());
 }
 
+// The default folder, and the one a stored folder that is no absolute path falls back to: the
+// user's data folder (XDG_DATA_HOME, set by the test main), "presets", the maker, the product.
 TEST (PresetFolder, DefaultsToTheMakersFolderUnderTheUserPresets)
 {
-    TestProcessor processor;
-    processor.getProperties ("settings", SettingsClient::currentUser)->removeValue ("preset_folder");
+    const auto* dataHome = std::getenv ("XDG_DATA_HOME");
+    ASSERT_NE (dataHome, nullptr);
+    const auto expected = juce::String (dataHome) + "/presets/Tarnwick Audio/Quorvenda";
 
-    EXPECT_EQ (processor.getPresetFolder(),
-               platform::userPresetsFolder().getChildFile ("Tarnwick Audio/Quorvenda").getFullPathName());
+    struct Case
+    {
+        const char* name;
+        std::optional<juce::String> stored;
+    };
+
+    const Case cases[] = { { "nothing stored", std::nullopt }, { "empty", juce::String() },
+                           { "relative", juce::String ("My Presets") }, { "dot", juce::String (".") } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestProcessor processor;
+        auto* settings = processor.getProperties ("settings", SettingsClient::currentUser);
+
+        if (c.stored.has_value())
+            settings->setValue ("preset_folder", *c.stored);
+        else
+            settings->removeValue ("preset_folder");
+
+        EXPECT_EQ (processor.getPresetFolder(), expected);
+
+        // Saving by the folder's name and loading it back agree on the one folder.
+        const auto file = processor.getPresetFolder() + "/Relative Check.tkp";
+        ASSERT_TRUE (processor.savePreset (file, false));
+        ASSERT_TRUE (processor.loadPreset (file));
+        EXPECT_EQ (processor.presetCurrent.get(), "Relative Check");
+        juce::File (file).deleteFile();
+    }
+}
+
+// The product loads "Default Setting" at start-up from the same folder every other preset
+// operation uses, also when the stored folder is no absolute path.
+TEST (PresetFolder, ProductLoadsTheDefaultPresetFromTheDefaultFolderWhenTheStoredOneIsRelative)
+{
+    TestProcessor writer;
+    writer.getProperties ("settings", SettingsClient::currentUser)->setValue ("preset_folder", "relative/folder");
+    edit (writer, width, 42.0f);
+    const auto defaultPreset = juce::File (writer.getPresetFolder()).getChildFile ("Default Setting.tkp");
+    ASSERT_TRUE (writer.savePreset (defaultPreset.getFullPathName(), false));
+
+    quorvenda::QuorvendaAudioProcessor product;
+    EXPECT_FLOAT_EQ (product.parameters.getRawParameterValue ("Center Width")->load(), 42.0f);
+
+    defaultPreset.deleteFile();
+    writer.getProperties ("settings", SettingsClient::currentUser)->removeValue ("preset_folder");
 }
 
 TEST_F (Presets, FactoryPresetsAreCopiedIntoThePresetFolder)

@@ -3,14 +3,40 @@
 
 namespace tk::vx::test
 {
-TEST (TransactionTimer, RunsEverySecondOnTheProcessorsUndoManager)
+TEST (TransactionTimer, RunsEverySecondAndAsksAboutTheMouseOnlyWhileAnEditorIsOpen)
 {
     TestProcessor processor;
+    processor.providesEditor = true;
     EXPECT_TRUE (processor.transactionTimer.isTimerRunning());
     EXPECT_EQ (processor.transactionTimer.getTimerInterval(), 1000);
 
-    // Headless, no button of juce::Desktop's main mouse source is down.
-    EXPECT_FALSE (UndoManagerTransactionTimer::isMainMouseButtonDown());
+    // No editor, no desktop: asking about the mouse would create one inside the host.
+    EXPECT_FALSE (processor.transactionTimer.mayAskAboutTheMouse());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_TRUE (processor.transactionTimer.mayAskAboutTheMouse());
+
+    editor.reset();
+    EXPECT_FALSE (processor.transactionTimer.mayAskAboutTheMouse());
+}
+
+TEST (TransactionTimer, WithoutADesktopTheMouseIsNeverAskedAndEveryTickIsAStep)
+{
+    TestProcessor processor;
+    processor.transactionTimer.stopTimer();
+    int mouseQuestions = 0;
+    UndoManagerTransactionTimer timer (processor.undoManager, processor.getStateLock(), [] { return false; },
+                                       [&] { ++mouseQuestions; return true; });
+
+    edit (processor, width, 10.0f);
+    timer.timerCallback();
+    edit (processor, width, 20.0f);
+    timer.timerCallback();
+
+    EXPECT_EQ (mouseQuestions, 0);
+    ASSERT_TRUE (processor.undoManager.undo());
+    EXPECT_FLOAT_EQ (processor.rawValue (width), 10.0f);
 }
 
 TEST (TransactionTimer, ADragOfSeveralSecondsIsOneStepAndAutomationIsCutIntoSteps)
@@ -18,11 +44,12 @@ TEST (TransactionTimer, ADragOfSeveralSecondsIsOneStepAndAutomationIsCutIntoStep
     TestProcessor processor;
     processor.transactionTimer.stopTimer();
     bool buttonDown = false;
-    UndoManagerTransactionTimer timer (processor.undoManager, [&] { return buttonDown; });
+    UndoManagerTransactionTimer timer (processor.undoManager, processor.getStateLock(), [] { return true; },
+                                       [&] { return buttonDown; });
 
     // A drag: the control begins a transaction, then five seconds of movement.
     buttonDown = true;
-    processor.undoManager.beginNewTransaction();
+    processor.beginUndoTransaction();
     for (int second = 1; second <= 5; ++second)
     {
         edit (processor, width, (float) (10 * second));
@@ -45,7 +72,7 @@ TEST (TransactionTimer, ADragOfSeveralSecondsIsOneStepAndAutomationIsCutIntoStep
 
     for (const auto expected : { Step { 50.0f, 1.0f }, Step { 50.0f, 0.0f }, Step { 0.0f, 0.0f } })
     {
-        ASSERT_TRUE (processor.undoManager.undo());
+        ASSERT_TRUE (processor.undo());
         EXPECT_FLOAT_EQ (processor.rawValue (width), expected.width);
         EXPECT_FLOAT_EQ (processor.rawValue (prominence), expected.prominence);
     }

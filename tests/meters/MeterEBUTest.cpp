@@ -45,6 +45,26 @@ TEST (MeterEBU, RefreshesEvery100CountedMilliseconds)
     EXPECT_FLOAT_EQ (meter.process (silence), silenceLevel);
 }
 
+TEST (MeterEBU, BlocksShorterThanAMillisecondStillRefreshEvery100Milliseconds)
+{
+    for (const auto& [rate, blockSize] : { std::pair { 48000.0, 32 }, { 96000.0, 64 }, { 192000.0, 64 }, { 44100.0, 44 } })
+    {
+        MeterEBU meter;
+        meter.prepare (blockSize, 1, rate);
+        juce::AudioBuffer<float> silence (1, blockSize);
+        silence.clear();
+
+        int blocks = 1;
+        while (meter.process (silence) == 0.0f && blocks < 100000)
+            ++blocks;
+
+        // The first block whose samples reach 100 ms.
+        const auto samplesIn100Ms = (int) rate / 10;
+        const auto expected = (samplesIn100Ms + blockSize - 1) / blockSize;
+        EXPECT_EQ (blocks, expected) << rate << " Hz, blocks of " << blockSize;
+    }
+}
+
 TEST (MeterEBU, ASineReadsThroughTheLoudnessWeightingAtEveryRate)
 {
     struct Case { double frequency; float level; };

@@ -16,17 +16,44 @@ TEST (MeterHold, PeakHoldsItsLevelFor4000CountedMilliseconds)
     meter.prepare (512, 1, 44100.0);
     meter.updateHeldValue (0.5f, 512);
 
-    // 512 samples at 44.1 kHz count 11 ms, not 11.61: the hold ends at the 364th block (4004 ms).
-    for (int block = 1; block < 364; ++block)
+    // 512 samples at 44.1 kHz are 11.61 ms; the fractions add up, so the hold ends at the 345th
+    // block (4005.4 ms), not the 364th as whole milliseconds per block would make it.
+    for (int block = 1; block < 345; ++block)
     {
         meter.updateHeldValue (0.1f, 512);
         ASSERT_FLOAT_EQ (meter.getHeldValue(), 0.5f) << "block " << block;
-        ASSERT_EQ (meter.getElapsedMs(), 11 * block);
+        ASSERT_EQ (meter.getElapsedMs(), (std::int64_t) block * 512 * 1000 / 44100);
     }
 
     meter.updateHeldValue (0.1f, 512);
     EXPECT_FLOAT_EQ (meter.getHeldValue(), 0.1f);
     EXPECT_EQ (meter.getElapsedMs(), 0);
+}
+
+// Blocks shorter than a millisecond used to count nothing, so the hold never ended.
+TEST (MeterHold, TheHoldLastsFourSecondsOfAudioAtEveryBlockSize)
+{
+    for (const double rate : { 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        for (const int blockSize : { 1, 32, 44, 64, 100, 512 })
+        {
+            MeterPeak meter;
+            meter.prepare (blockSize, 1, rate);
+            meter.updateHeldValue (0.5f, blockSize);
+
+            std::int64_t heldSamples = 0;
+            while (meter.getHeldValue() == 0.5f && heldSamples < (std::int64_t) (5 * rate))
+            {
+                meter.updateHeldValue (0.0f, blockSize);
+                heldSamples += blockSize;
+            }
+
+            // The block that reaches 4000 ms releases it.
+            const auto heldSeconds = (double) heldSamples / rate;
+            EXPECT_GE (heldSeconds, 4.0) << rate << " Hz, blocks of " << blockSize;
+            EXPECT_LT (heldSeconds, 4.0 + (double) blockSize / rate + 0.001) << rate << " Hz, blocks of " << blockSize;
+        }
+    }
 }
 
 TEST (MeterHold, AHigherLevelReplacesTheHeldOneAndRestartsTheCount)

@@ -31,9 +31,13 @@ TEST (MeterPeak, ClearedEmptyOrChannellessBuffersReadZero)
     tk::vx::MeterPeak meter;
     meter.prepare (16, 1, 48000.0);
 
-    juce::AudioBuffer<float> cleared (1, 16);
-    cleared.getWritePointer (0)[3] = 0.9f;
+    // A buffer flagged clear whose memory still holds an old sample: the flag must win.
+    float memory[16] {};
+    float* channels[] { memory };
+    juce::AudioBuffer<float> cleared (channels, 1, 16);
     cleared.clear();
+    memory[3] = 0.9f;
+    ASSERT_TRUE (cleared.hasBeenCleared());
     EXPECT_EQ (meter.process (cleared), 0.0f);
 
     juce::AudioBuffer<float> noChannels (0, 16);

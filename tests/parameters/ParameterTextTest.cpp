@@ -87,4 +87,24 @@ TEST (ParameterText, EveryShownTextReadsBackToItsValue)
         }
     }
 }
+
+// Typed text that reads as no finite number (a host's text field, a value box) leaves every
+// parameter as it was: NaN or infinity must never reach the state, undo or presets.
+TEST (ParameterText, TextThatIsNoFiniteNumberLeavesTheValueAsItWas)
+{
+    ParameterHost host;
+
+    for (int index = 0; index < QuorvendaParameters::numParameters; ++index)
+    {
+        auto& parameter = host.parameter (index);
+        parameter.setValueNotifyingHost (0.75f);
+        const auto before = host.rawValue (index);
+
+        for (const auto* text : { "nan", "NaN dB", "inf", "+inf Hz", "infinity", "1e999999999", "-1e999999999 dB", "9e99999999999999999999" })
+        {
+            parameter.setValueNotifyingHost (parameter.getValueForText (text));
+            EXPECT_FLOAT_EQ (host.rawValue (index), before) << "parameter " << index << " from \"" << text << '"';
+        }
+    }
+}
 } // namespace

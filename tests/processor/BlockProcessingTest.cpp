@@ -213,6 +213,60 @@ TEST (BlockProcessing, NonFiniteInputPlaysAsSilence)
             ASSERT_EQ (fromDirty.getSample (c, i), fromClean.getSample (c, i)) << c << ", " << i;
 }
 
+// Huge finite samples used to overflow the trim, the transforms and the sums of squares.
+TEST (BlockProcessing, NoInputMakesAnOutputSampleOrAMeterNonFinite)
+{
+    constexpr auto largest = std::numeric_limits<float>::max();
+    constexpr auto nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+
+    struct Case { const char* what; std::function<float (int channel, int i)> sample; };
+    const Case cases[] {
+        { "one sample of 3e38", [] (int, int i) { return i == 3000 ? 3.0e38f : 0.0f; } },
+        { "2000 samples of 1e37", [] (int, int i) { return i >= 3000 && i < 5000 ? 1.0e37f : 0.0f; } },
+        { "full-scale floats of both signs", [] (int c, int i) { return (i + c) % 2 == 0 ? largest : -largest; } },
+        { "opposite channels", [] (int c, int) { return c == 0 ? largest : -largest; } },
+        { "huge values between NaN and infinities",
+          [] (int c, int i) { return i % 3 == 0 ? (c == 0 ? nan : infinity) : (i % 3 == 1 ? -1.0e38f : 2.0e30f); } },
+    };
+
+    for (const double rate : { 48000.0, 192000.0 })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.what) + " at " + juce::String (rate) + " Hz");
+            auto processor = preparedProcessor (512, rate);
+            setRaw (*processor, levelTrim, 9.0f);
+            setRaw (*processor, centerProminence, 9.0f);
+            setRaw (*processor, centerWidth, 100.0f);
+            setRaw (*processor, bandpassLow, 100.0f);
+            for (auto gain : { leftGain, centerGain, rightGain })
+                setRaw (*processor, gain, 12.0f);
+
+            juce::AudioBuffer<float> input (2, 40000);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < input.getNumSamples(); ++i)
+                    input.setSample (channel, i, c.sample (channel, i));
+
+            const auto output = render (*processor, input, 512);
+
+            for (int channel = 0; channel < numHostChannels; ++channel)
+            {
+                int nonFinite = 0;
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                    nonFinite += std::isfinite (output.getSample (channel, i)) ? 0 : 1;
+                EXPECT_EQ (nonFinite, 0) << "host channel " << channel;
+            }
+
+            for (size_t i = 0; i < 3; ++i)
+            {
+                EXPECT_TRUE (std::isfinite (processor->peakMeters[i]->getHeldValue())) << i;
+                EXPECT_TRUE (std::isfinite (processor->ebuMeters[i]->getHeldValue())) << i;
+            }
+        }
+    }
+}
+
 TEST (BlockProcessing, NonFiniteParameterValuesPlayAsDefaults)
 {
     const auto input = stereoSignal (12288);
@@ -283,6 +337,9 @@ TEST (BlockProcessing, AudioThreadNeverAllocates)
 
         for (int i = 0; i < 200; ++i)
         {
+            // A band-pass sweep, written straight to the values the audio thread reads.
+            processor->parameters.getRawParameterValue ("Center Bandpass Low")->store (100.0f + 10.0f * (float) i);
+            processor->parameters.getRawParameterValue ("Center Bandpass High Slope")->store (i % 2 == 0 ? -6.0f : -18.0f);
             host.clear();
             host.copyFrom (0, 0, input, 0, (i % 40) * block, block);
             host.copyFrom (1, 0, input, 1, (i % 40) * block, block);

@@ -5,6 +5,8 @@
 #include "engine/QuorvendaAudioProcessor.h"
 #include "host/ProcessorSettings.h"
 
+#include <sys/stat.h>
+
 using namespace tk::vx::quorvenda;
 using namespace tk::vx::quorvenda::test;
 
@@ -160,9 +162,9 @@ TEST_F (RenderFixture, BadInputIsRefusedAndNothingIsOverwritten)
         { { file ("not-audio.wav").getFullPathName(), "--out-dir", out }, 1, "not a WAV" },
         { { file ("three.wav").getFullPathName(), "--out-dir", out }, 1, "mono or stereo" },
         { { in, "--out-dir", out, "--set", "Centre Gain=-6" }, 2, "no parameter \"Centre Gain\"" },
-        { { in, "--out-dir", out, "--set", "Center Gain=loud" }, 2, "not a number" },
-        { { in, "--out-dir", out, "--set", "Center Gain=nan" }, 2, "not a number" },
-        { { in, "--out-dir", out, "--set", "Center Gain=-6dB" }, 2, "not a number" },
+        { { in, "--out-dir", out, "--set", "Center Gain=loud" }, 2, "not a decimal number" },
+        { { in, "--out-dir", out, "--set", "Center Gain=nan" }, 2, "not a decimal number" },
+        { { in, "--out-dir", out, "--set", "Center Gain=-6dB" }, 2, "not a decimal number" },
         { { in, "--out-dir", out, "--set", "Center Gain" }, 2, "Parameter ID=value" },
         { { in, "--out-dir", out, "--set" }, 2, "needs a value" },
         { { in, "--out-dir", out, "--preset", file ("missing.tkp").getFullPathName() }, 1, "cannot load the preset" },
@@ -242,4 +244,145 @@ TEST_F (RenderFixture, DemoRendersAGeneratedMix)
     EXPECT_LT (largestDifference (readWav (file ("demo/main.wav")).samples, 0, mix.samples, 0), 5.0e-5f);
     for (const auto* stem : { "left.wav", "right.wav", "center.wav" })
         EXPECT_GT (readWav (file ("demo").getChildFile (stem)).samples.getRMSLevel (0, 0, mix.samples.getNumSamples()), 0.02f) << stem;
+}
+
+namespace
+{
+/** A WAV header written by hand, so it can say what a writer never would, followed by payload
+    bytes of a quiet tone. A dataBytes above 4 GB makes it an RF64 file. */
+juce::MemoryBlock handMadeWav (int channels, juce::uint32 rate, int bits, juce::uint64 dataBytes, int payloadBytes)
+{
+    const auto blockAlign = channels * ((bits + 7) / 8);
+    const auto rf64 = dataBytes > 0xffffffffu;
+    juce::MemoryOutputStream out;
+    out.write (rf64 ? "RF64" : "RIFF", 4);
+    out.writeInt (rf64 ? -1 : (int) (juce::uint32) juce::jmin<juce::uint64> (0xffffffffu, 36 + dataBytes));
+    out.write ("WAVE", 4);
+
+    if (rf64)
+    {
+        out.write ("ds64", 4);
+        out.writeInt (28);
+        out.writeInt64 ((juce::int64) (36 + 36 + dataBytes));
+        out.writeInt64 ((juce::int64) dataBytes);
+        out.writeInt64 ((juce::int64) (dataBytes / (juce::uint64) blockAlign));
+        out.writeInt (0);
+    }
+
+    out.write ("fmt ", 4);
+    out.writeInt (16);
+    out.writeShort (1);
+    out.writeShort ((short) channels);
+    out.writeInt ((int) rate);
+    out.writeInt ((int) (rate * (juce::uint32) blockAlign));
+    out.writeShort ((short) blockAlign);
+    out.writeShort ((short) bits);
+    out.write ("data", 4);
+    out.writeInt (rf64 ? -1 : (int) (juce::uint32) dataBytes);
+
+    for (int i = 0; i < payloadBytes; ++i)
+        out.writeByte ((char) ((i * 7) % 64));
+
+    return out.getMemoryBlock();
+}
+} // namespace
+
+TEST_F (RenderFixture, AFileShorterThanItsHeaderRendersOnlyWhatItHolds)
+{
+    // 16-bit stereo: 4 bytes a frame, so 4000 bytes of payload are 1000 frames.
+    struct Case { const char* name; juce::uint64 claimedBytes; };
+    const Case cases[] = {
+        { "cut short by half", 8000 },
+        { "claims 4 GB", 0xfffffff0u },
+        { "RF64 claiming 1 TB", juce::uint64 { 1 } << 40 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto bytes = handMadeWav (2, 48000, 16, c.claimedBytes, 4000);
+        file ("lying.wav").replaceWithData (bytes.getData(), bytes.getSize());
+
+        const auto result = run ({ file ("lying.wav").getFullPathName(), "--out-dir", file ("out").getFullPathName() });
+        ASSERT_EQ (result.exitCode, 0) << result.err;
+        EXPECT_NE (result.err.find ("warning: " + file ("lying.wav").getFullPathName().toStdString() + " is shorter than its header says: it holds 1000 of"),
+                   std::string::npos)
+            << result.err;
+        EXPECT_EQ (readWav (file ("out/main.wav")).samples.getNumSamples(), 1000);
+        EXPECT_EQ (file ("out/center.wav").getSize(), file ("out/left.wav").getSize());
+        EXPECT_LT (file ("out/main.wav").getSize(), 10000);
+    }
+}
+
+TEST_F (RenderFixture, InputsAndOptionsThatCannotBeRenderedAreRefused)
+{
+    const auto input = signal (2, 4800, 48000.0);
+    writeWav (file ("in.wav"), input, 48000.0);
+    const auto writeBytes = [this] (const char* name, const juce::MemoryBlock& bytes) { file (name).replaceWithData (bytes.getData(), bytes.getSize()); };
+    writeBytes ("12-bit.wav", handMadeWav (2, 48000, 12, 4000, 4000));
+    writeBytes ("300MHz.wav", handMadeWav (2, 300000000u, 16, 4000, 4000));
+    writeBytes ("2GHz.wav", handMadeWav (1, 2000000000u, 16, 4000, 4000));
+    writeBytes ("120MHz.wav", handMadeWav (2, 120000000u, 16, 4000, 4000)); // fits in stereo stems, not in five channels
+
+    // An older XML state nested far deeper than any the product wrote.
+    std::string nested;
+    for (int i = 0; i < 100000; ++i)
+        nested += "<a>";
+    juce::MemoryOutputStream deepState;
+    deepState.writeInt (0x21324356); // "VC2!"
+    deepState.writeInt ((int) nested.size() + 1);
+    deepState.write (nested.data(), nested.size());
+    deepState.writeByte (0);
+    writeBytes ("deep.state", deepState.getMemoryBlock());
+
+    // A valid state, padded past the size any state can have.
+    QuorvendaAudioProcessor processor;
+    juce::MemoryBlock hugeState;
+    processor.getStateInformation (hugeState);
+    hugeState.setSize ((size_t) tk::vx::IPlugin::maxStateFileBytes + 1, true);
+    writeBytes ("huge.state", hugeState);
+
+    const auto fifo = file ("fifo.state").getFullPathName();
+    ASSERT_EQ (mkfifo (fifo.toRawUTF8(), 0600), 0);
+
+    const auto in = file ("in.wav").getFullPathName(), out = file ("out").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        { { file ("12-bit.wav").getFullPathName(), "--out-dir", out }, 1, "12-bit samples cannot be decoded" },
+        { { file ("300MHz.wav").getFullPathName(), "--out-dir", out }, 1, "300000000 Hz is above the highest rate a 2-channel" },
+        { { file ("2GHz.wav").getFullPathName(), "--out-dir", out }, 1, "2000000000 Hz is above the highest rate" },
+        { { file ("120MHz.wav").getFullPathName(), "--out-dir", out, "--raw" }, 1, "above the highest rate a 5-channel" },
+        { { "/dev/zero", "--out-dir", out }, 1, "not a regular file" },
+        { { in, "--out-dir", out, "--state", "/dev/zero" }, 1, "not a regular file" },
+        { { in, "--out-dir", out, "--state", fifo }, 1, "not a regular file" },
+        { { in, "--out-dir", out, "--state", file ("deep.state").getFullPathName() }, 1, "not a saved Quorvenda state" },
+        { { in, "--out-dir", out, "--state", file ("huge.state").getFullPathName() }, 1, "not a saved Quorvenda state: larger than" },
+        { { in, "--out-dir", out, "--set", "Center Gain=0x10" }, 2, "\"0x10\" is not a decimal number" },
+        { { in, "--out-dir", out, "--set", "Center Gain=inf" }, 2, "not a decimal number" },
+        { { in, "--out-dir", out, "--set", "Center Gain=1e" }, 2, "not a decimal number" },
+        { { in, "--out-dir", out, "--block", "0x200" }, 2, "--block" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.arguments.joinIntoString (" | "));
+        const auto result = run (c.arguments);
+        EXPECT_EQ (result.exitCode, c.exitCode);
+        EXPECT_NE (result.err.find (c.message), std::string::npos) << result.err;
+        EXPECT_FALSE (file ("out/main.wav").exists());
+        EXPECT_FALSE (file ("out/host.wav").exists());
+    }
+
+    // Decimal values in every form still work.
+    for (const auto* value : { "-6", "+1.5", ".5", "2.", "-1.25e1" })
+    {
+        juce::String error;
+        EXPECT_TRUE (render::parseParameterSetting (juce::String ("Center Gain=") + value, error).has_value()) << value << ": " << error;
+    }
 }

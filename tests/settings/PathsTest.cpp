@@ -60,10 +60,3 @@ TEST (PlatformFolders, TestRunUsesTemporaryRoots)
     for (const auto& folder : { platform::userApplicationSupportFolder(), platform::userPresetsFolder(), platform::allUsersApplicationSupportFolder() })
         EXPECT_TRUE (folder.isAChildOf (temp)) << folder.getFullPathName();
 }
-
-TEST (PlatformPause, BlocksForAboutTheGivenTime)
-{
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    platform::pauseMilliseconds (80);
-    EXPECT_GE (juce::Time::getMillisecondCounterHiRes() - start, 79.0);
-}

@@ -33,24 +33,21 @@ TEST (SettingsClientNames, ApplicationNameCarriesThePositiveIndexOnly)
     EXPECT_EQ (SettingsClient ("Tarnwick", "quorvenda", 3).applicationName, "quorvenda3plugin");
 }
 
-TEST (SettingsClientNames, OptionsNameTheFileAndSaveAtOnce)
+// The files are JUCE XML property files named after the product, in the maker's folder of each
+// scope, with keys exactly as written.
+TEST_F (SettingsFiles, FilesAreXmlPropertyFilesAtTheirScopesPaths)
 {
-    SettingsClient client ("Tarnwick", "quorvenda", -1);
+    EXPECT_EQ (client.getProperties ("settings", SettingsClient::currentUser)->getFile(), userFile);
+    EXPECT_EQ (client.getProperties ("settings", SettingsClient::allUsers)->getFile(), allUsersFile);
 
-    for (const int scope : { 0, 1 })
-    {
-        const auto options = client.makeOptions ("settings", scope);
-        EXPECT_EQ (options.applicationName, "quorvendaplugin");
-        EXPECT_EQ (options.filenameSuffix, ".settings");
-        EXPECT_EQ (options.folderName, "Tarnwick");
-        EXPECT_EQ (options.osxLibrarySubFolder, "Application Support");
-        EXPECT_EQ (options.commonToAllUsers, scope == 0);
-        EXPECT_FALSE (options.ignoreCaseOfKeyNames);
-        EXPECT_FALSE (options.doNotSave);
-        EXPECT_EQ (options.millisecondsBeforeSaving, 0);
-        EXPECT_EQ (options.storageFormat, juce::PropertiesFile::storeAsXML);
-        EXPECT_EQ (options.processLock, nullptr);
-    }
+    client.setValue ("preset_folder", "/presets/mine", "settings", SettingsClient::currentUser);
+
+    const auto xml = juce::parseXML (userFile);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("PROPERTIES"));
+    const auto* entry = xml->getChildByAttribute ("name", "preset_folder");
+    ASSERT_NE (entry, nullptr);
+    EXPECT_EQ (entry->getStringAttribute ("val"), "/presets/mine");
 }
 
 // Files are created by the first change, in the folder of their scope, and each change is on disk

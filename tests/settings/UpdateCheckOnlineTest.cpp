@@ -129,6 +129,9 @@ TEST_F (UpdateCheckOnline, NoUsableAnswerKeepsTheStoredResult)
         { "version far too long", 200, feedWith (R"({"mac": ")" + juce::String::repeatedString ("9", 200) + R"("})") },
         { "notes not text", 200, feedWith (R"({"mac": "9.0", "releasenotes": ["a"]})") },
         { "nested far too deep", 200, juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) },
+        { "integer of 20 digits", 200, feedWith (R"({"mac": "9.0", "build": 12345678901234567890})") },
+        { "integer of 19 nines", 200, feedWith (R"({"mac": "9.0", "build": -9999999999999999999})") },
+        { "exponent of 9 digits", 200, feedWith (R"({"mac": "9.0", "size": 1e999999999})") },
         { "objects nested far too deep", 200, feedWith (juce::String::repeatedString (R"({"a": )", 5000) + "1" + juce::String::repeatedString ("}", 5000)) },
     };
 
@@ -200,7 +203,25 @@ TEST_F (UpdateCheckOnline, CheckWhenDueAsksTheFeedOnlyAfterTwentyHours)
     EXPECT_EQ (server.getRequestCount(), 1);
 }
 
-TEST (UpdateCheckAddress, DefaultFeedIsTheConfiguredHostWithTheFeedPath)
+// Numbers that JUCE's reader takes without overflow still make a feed.
+TEST_F (UpdateCheckOnline, ReadableNumbersAndDigitsInTextAreAccepted)
 {
-    EXPECT_EQ (UpdateCheck::defaultFeedUrl().toString (true), juce::String (QUORVENDA_UPDATE_FEED_HOST) + feedPath);
+    server.serve (feedPath, 200, feedWith (R"({"mac": "9.0", "build": 123456789012345678, "size": -1.5e-300,)"
+                                           R"( "releasenotes": "build 12345678901234567890123 e99999999"})"));
+    EXPECT_TRUE (check.checkOnline());
+    EXPECT_FALSE (check.networkError);
+    EXPECT_EQ (stored ("lastversion"), "9.0");
+}
+
+// The feed's address: HTTPS on a host of its own, the document at its fixed path, nothing else.
+TEST (UpdateCheckAddress, DefaultFeedIsAnHttpsDocumentAtTheFeedPath)
+{
+    const auto url = UpdateCheck::defaultFeedUrl();
+
+    EXPECT_TRUE (url.isWellFormed());
+    EXPECT_EQ (url.getScheme(), "https");
+    EXPECT_FALSE (url.getDomain().isEmpty());
+    EXPECT_FALSE (url.getDomain().containsAnyOf ("/?#"));
+    EXPECT_EQ ("/" + url.getSubPath(), feedPath);
+    EXPECT_TRUE (url.getParameterNames().isEmpty());
 }

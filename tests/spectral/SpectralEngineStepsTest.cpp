@@ -255,3 +255,113 @@ INSTANTIATE_TEST_SUITE_P (
     [] (const auto& info)
     { return "case" + std::to_string (info.index); });
 } // namespace
+
+namespace
+{
+/** The weight curve written out as plainly as possible, with the C library's powf. */
+std::vector<float> referenceCurve (int rate, const SpectralEngine::BandpassSettings& s, size_t bins)
+{
+    const auto logLow = std::log2 (s.lowHz), logHigh = std::log2 (s.highHz);
+    const auto nyquist = static_cast<float> (rate * 0.5);
+    const auto divisor = static_cast<float> (bins - 1);
+    std::vector<float> weights (bins);
+
+    for (size_t k = 0; k < bins; ++k)
+    {
+        const auto f = static_cast<float> (k) * nyquist / divisor;
+        auto low = 1.0f, high = 1.0f;
+        if (! (s.lowHz <= 20.0f || f >= s.lowHz))
+            low = f == 0.0f ? 0.0f : std::pow (10.0f, (logLow - std::log2 (f)) * s.lowSlope * 0.05f);
+        if (! (f == 0.0f || f <= s.highHz || s.highHz >= 20000.0f))
+            high = std::pow (10.0f, (std::log2 (f) - logHigh) * s.highSlope * 0.05f);
+        weights[k] = low * high;
+    }
+
+    return weights;
+}
+
+TEST (BandWeights, EveryBinIsTheFormulaWithinFloatRounding)
+{
+    const SpectralEngine::BandpassSettings settings[] {
+        { 20.0f, -12.0f, 20000.0f, -12.0f },   { 937.5f, -12.0f, 4687.5f, -18.0f }, { 20000.0f, -18.0f, 20.0f, -18.0f },
+        { 21.0f, -6.0f, 19999.0f, -6.0f },     { 150.0f, -18.0f, 9000.0f, -6.0f },  { 5000.0f, -6.0f, 300.0f, -12.0f },
+        { 1234.5f, -12.0f, 1234.5f, -12.0f },
+    };
+
+    for (const auto rate : supportedRates)
+    {
+        SpectralEngine engine;
+        engine.prepare (rate);
+
+        for (const auto& s : settings)
+        {
+            auto block = neutralSettings();
+            block.bandpass = s;
+            engine.setBlockSettings (block);
+            const auto& weights = engine.getBandWeights();
+            const auto expected = referenceCurve (rate, s, engine.getNumBins());
+            ASSERT_EQ (weights.size(), expected.size());
+
+            int worstBin = 0;
+            float worstUlps = 0.0f;
+            for (size_t k = 0; k < weights.size(); ++k)
+            {
+                // Weights of exactly 0 and 1 must match exactly; the rest within a few ulp.
+                if (expected[k] == 0.0f || expected[k] == 1.0f)
+                    ASSERT_EQ (weights[k], expected[k]) << rate << " Hz, bin " << k;
+
+                const auto ulps = std::abs (weights[k] - expected[k]) / (expected[k] * std::numeric_limits<float>::epsilon());
+                if (ulps > worstUlps)
+                {
+                    worstUlps = ulps;
+                    worstBin = (int) k;
+                }
+            }
+
+            EXPECT_LE (worstUlps, 3.0f) << rate << " Hz, corners " << s.lowHz << " and " << s.highHz << ", bin " << worstBin;
+        }
+    }
+}
+
+// A band-pass handed over with every block is computed once, for the hop that uses it.
+TEST (BandWeights, TheLastChangeBeforeAHopIsTheOneItUses)
+{
+    const auto left = noise (6 * 1024, 51), right = noise (6 * 1024, 52);
+    auto last = neutralSettings();
+    last.bandpass = { 400.0f, -18.0f, 3000.0f, -6.0f };
+
+    SpectralEngine steady;
+    steady.prepare (48000);
+    const auto expected = run (steady, left, right, 64, last);
+
+    SpectralEngine swept;
+    swept.prepare (48000);
+    const float* inputs[2];
+    std::array<std::vector<float>, SpectralEngine::numOutputChannels> outputs;
+    float* outputPointers[SpectralEngine::numOutputChannels];
+    for (int k = 0; k < SpectralEngine::numOutputChannels; ++k)
+    {
+        outputs[(size_t) k].resize (left.size());
+        outputPointers[k] = outputs[(size_t) k].data();
+    }
+
+    // Every block but the last of each hop hands over another curve.
+    for (size_t start = 0; start < left.size(); start += 64)
+    {
+        auto settings = last;
+        if ((start / 64) % 16 != 15)
+            settings.bandpass.lowHz = 50.0f + (float) start * 0.5f;
+        swept.setBlockSettings (settings);
+
+        inputs[0] = left.data() + start;
+        inputs[1] = right.data() + start;
+        float* blockOutputs[SpectralEngine::numOutputChannels];
+        for (int k = 0; k < SpectralEngine::numOutputChannels; ++k)
+            blockOutputs[k] = outputPointers[k] + start;
+        swept.process (inputs, blockOutputs, 64);
+    }
+
+    for (int k = 0; k < SpectralEngine::numOutputChannels; ++k)
+        EXPECT_EQ (outputs[(size_t) k], expected[(size_t) k]) << "output " << k;
+}
+} // namespace

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdlib>
 
-#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer and ThreadSanitizer own malloc: interposing it as well breaks their start-up.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
  #define QUORVENDA_COUNT_THROUGH_SANITIZER 1
 #elif defined(__has_feature)
- #if __has_feature(address_sanitizer)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
   #define QUORVENDA_COUNT_THROUGH_SANITIZER 1
  #endif
 #endif

@@ -16,7 +16,8 @@ namespace tk::vx::testing
         EXPECT_EQ (counter.allocations(), 0);
 
     Counters may nest; each reports what happened since its own construction.
-    Under AddressSanitizer the counts come from the sanitizer's allocator hooks instead.
+    Under AddressSanitizer and ThreadSanitizer the counts come from the sanitizer's allocator
+    hooks instead.
 */
 class AllocationCounter
 {

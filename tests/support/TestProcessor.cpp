@@ -16,6 +16,19 @@ TestProcessor::TestProcessor()
     setState (juce::ValueTree ("Quorvenda"), true, true);
 }
 
+namespace
+{
+struct BareEditor : juce::AudioProcessorEditor
+{
+    explicit BareEditor (juce::AudioProcessor& processor) : juce::AudioProcessorEditor (processor) {}
+};
+} // namespace
+
+juce::AudioProcessorEditor* TestProcessor::createEditor()
+{
+    return providesEditor ? new BareEditor (*this) : nullptr;
+}
+
 bool TestProcessor::loadLegacyState (const juce::XmlElement* xml)
 {
     ++legacyCalls;

@@ -26,8 +26,9 @@ public:
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
+    /** A bare editor when providesEditor is set, as a host's "show editor" would open. */
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return providesEditor; }
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
@@ -44,6 +45,8 @@ public:
     juce::String parameterID (int index) const;
     /** The raw value stored in the live state tree for a parameter (what undo and presets see). */
     float treeValue (int index) const;
+
+    bool providesEditor = false;
 
     // Records of the hooks.
     int legacyCalls = 0;

@@ -1,0 +1,84 @@
+// The meters as the audio path feeds them, at the block sizes hosts use.
+#include "ProcessorFixture.h"
+
+using namespace tk::vx::quorvenda;
+using namespace tk::vx::quorvenda::test;
+
+namespace
+{
+constexpr size_t centre = 1;
+
+struct MeterSetup
+{
+    double rate;
+    int announced, block;
+};
+
+void PrintTo (const MeterSetup& s, std::ostream* os)
+{
+    *os << s.rate << " Hz, blocks of " << s.block << " (announced " << s.announced << ")";
+}
+
+/** Plays seconds of input in host blocks, calling afterBlock with the samples played so far. */
+void play (QuorvendaAudioProcessor& processor, const MeterSetup& setup, double seconds, float amplitude,
+           const std::function<bool (juce::int64)>& afterBlock)
+{
+    juce::AudioBuffer<float> host (numHostChannels, setup.block);
+    juce::MidiBuffer midi;
+    const auto total = (juce::int64) (seconds * setup.rate);
+    const auto step = juce::MathConstants<double>::twoPi * 1000.0 / setup.rate;
+
+    for (juce::int64 done = 0; done < total; done += setup.block)
+    {
+        host.clear();
+        for (int i = 0; i < setup.block; ++i)
+        {
+            const auto sample = amplitude * (float) std::sin (step * (double) (done + i));
+            host.setSample (0, i, sample);
+            host.setSample (1, i, sample);
+        }
+
+        processor.processBlock (host, midi);
+
+        if (! afterBlock (done + setup.block))
+            return;
+    }
+}
+
+class ProcessorMeters : public ::testing::TestWithParam<MeterSetup>
+{
+};
+
+// Blocks under a millisecond, or longer than announced (taken in pieces), used to freeze both
+// meters: the loudness never rose and the peak never fell.
+TEST_P (ProcessorMeters, LoudnessRisesAndThePeakFallsAfterItsHold)
+{
+    const auto setup = GetParam();
+    auto processor = preparedProcessor (setup.announced, setup.rate);
+    const auto latencySeconds = processor->getLatencySamples() / setup.rate;
+
+    // A mono 1 kHz tone is all centre: 1.4142135 x 0.5 on the centre output.
+    play (*processor, setup, 2.0, 0.5f, [] (juce::int64) { return true; });
+    EXPECT_NEAR (processor->ebuMeters[centre]->getHeldValue(), 0.498f, 0.01f);
+    EXPECT_NEAR (processor->peakMeters[centre]->getHeldValue(), 0.7071f, 0.01f);
+
+    double fellAfter = -1.0;
+    play (*processor, setup, 6.0, 0.0f, [&] (juce::int64 played) {
+        if (processor->peakMeters[centre]->getHeldValue() > 1.0e-3f)
+            return true;
+        fellAfter = (double) played / setup.rate;
+        return false;
+    });
+
+    // The tone reaches the meters up to the latency after it stopped; the hold is 4 s.
+    EXPECT_GT (fellAfter, 0.0) << "the peak never fell";
+    EXPECT_LE (fellAfter, 4.0 + latencySeconds + 2.0 * setup.block / setup.rate + 0.01);
+    EXPECT_LT (processor->ebuMeters[centre]->getHeldValue(), 1.0e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (BlockSizes, ProcessorMeters,
+                          ::testing::Values (MeterSetup { 48000.0, 512, 512 }, MeterSetup { 48000.0, 32, 32 },
+                                             MeterSetup { 48000.0, 100, 100 }, MeterSetup { 96000.0, 64, 64 },
+                                             MeterSetup { 192000.0, 64, 64 }, MeterSetup { 44100.0, 44, 44 },
+                                             MeterSetup { 192000.0, 64, 4032 }, MeterSetup { 48000.0, 32, 1000 }));
+} // namespace
