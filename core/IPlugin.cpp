@@ -164,6 +164,12 @@ void IPlugin::setSoftBypass (bool shouldBeBypassed)
     softBypass = shouldBeBypassed;
 }
 
+juce::String IPlugin::getCurrentPresetName() const
+{
+    const juce::ScopedLock lock (stateLock);
+    return presetCurrent.get();
+}
+
 //==============================================================================
 bool IPlugin::undo()
 {

@@ -130,6 +130,9 @@ public:
     /** The soft-bypass button: writes "soft_bypass" under the state lock. */
     void setSoftBypass (bool shouldBeBypassed);
 
+    /** The current preset's name, read under the state lock, since a restore may write it. */
+    juce::String getCurrentPresetName() const;
+
     void addListener (Listener* listener);
     void removeListener (Listener* listener);
 

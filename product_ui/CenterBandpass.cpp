@@ -192,7 +192,7 @@ void CenterBandpass::writeThumbs()
             // its own, both thumbs in one undo step.
             if (!transactionBegun)
             {
-                plugin.undoManager.beginNewTransaction();
+                plugin.beginUndoTransaction();
                 transactionBegun = true;
             }
             parameter->beginChangeGesture();
@@ -224,7 +224,7 @@ void CenterBandpass::sliderDragStarted (juce::Slider* slider)
     endOpenGestures();
 
     const auto thumb = slider->getThumbBeingDragged() == 1 ? 1 : 2;
-    plugin.undoManager.beginNewTransaction();
+    plugin.beginUndoTransaction();
 
     if (auto* parameter = parameterAt (thumb == 1 ? lowIndex : highIndex))
     {
@@ -292,7 +292,7 @@ void CenterBandpass::buttonClicked (juce::Button* button)
     if (parameter->getValue() == normalised)
         return;
 
-    plugin.undoManager.beginNewTransaction();
+    plugin.beginUndoTransaction();
     parameter->beginChangeGesture();
     parameter->setValueNotifyingHost (normalised);
     parameter->endChangeGesture();

@@ -91,7 +91,7 @@ void VUFader::sliderDragStarted (juce::Slider*)
     if (dragInProgress)
         processor.endLinkedGesture (gainIndex());
 
-    processor.undoManager.beginNewTransaction();
+    processor.beginUndoTransaction();
     processor.beginLinkedGesture (gainIndex());
     dragInProgress = true;
 }
@@ -121,7 +121,7 @@ void VUFader::buttonClicked (juce::Button* button)
     if (mute == nullptr || updating || mute->getValue() == value)
         return;
 
-    processor.undoManager.beginNewTransaction();
+    processor.beginUndoTransaction();
     processor.beginLinkedGesture (muteIndex());
     processor.setLinkedParameterValue (muteIndex(), value);
     processor.endLinkedGesture (muteIndex());

@@ -100,7 +100,7 @@ void VerticalSlider::resized()
 
 void VerticalSlider::sliderDragStarted (juce::Slider*)
 {
-    plugin.undoManager.beginNewTransaction();
+    plugin.beginUndoTransaction();
 }
 
 void VerticalSlider::sliderValueChanged (juce::Slider*)

@@ -99,7 +99,7 @@ void IMainComponent::softBypassClicked()
     if (juce::ModifierKeys::currentModifiers.isAnyModifierKeyDown())
         return;
 
-    plugin.softBypass.setValue (softBypassButton.getToggleState(), nullptr);
+    plugin.setSoftBypass (softBypassButton.getToggleState());
 }
 
 void IMainComponent::showUpdateResult()

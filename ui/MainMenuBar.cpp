@@ -126,7 +126,7 @@ void MainMenuBar::refreshButtons()
     const juce::ScopedLock scopedLock (lock);
 
     const bool isModified = plugin.modified.load();
-    const juce::String current = plugin.presetCurrent.get();
+    const auto current = plugin.getCurrentPresetName();
 
     rebuildPresetMenu();
 
@@ -139,8 +139,12 @@ void MainMenuBar::refreshButtons()
     presetPrevButton.setEnabled (firstName != shown);
     presetNextButton.setEnabled (lastName != shown);
 
-    undoButton.setEnabled (plugin.undoManager.canUndo());
-    redoButton.setEnabled (plugin.undoManager.canRedo());
+    {
+        // A host thread may clear the history while we look at it.
+        const juce::ScopedLock stateLock (plugin.getStateLock());
+        undoButton.setEnabled (plugin.undoManager.canUndo());
+        redoButton.setEnabled (plugin.undoManager.canRedo());
+    }
 
     const auto indicator = plugin.abIndicator.load();
     abCopyButton.setEnabled (indicator != 0);
@@ -201,12 +205,12 @@ void MainMenuBar::changeListenerCallback (juce::ChangeBroadcaster* source)
 //==============================================================================
 void MainMenuBar::undoClicked()
 {
-    plugin.undoManager.undo();
+    plugin.undo();
 }
 
 void MainMenuBar::redoClicked()
 {
-    plugin.undoManager.redo();
+    plugin.redo();
 }
 
 void MainMenuBar::abClicked()

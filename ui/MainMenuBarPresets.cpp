@@ -51,7 +51,7 @@ void MainMenuBar::rebuildPresetMenu()
 {
     const auto root = presetFolderOf (plugin);
     const bool isModified = plugin.modified.load();
-    const juce::String current = plugin.presetCurrent.get();
+    const auto current = plugin.getCurrentPresetName();
 
     presetMenu.clear();
     presetSubMenus.clear (true);
@@ -197,7 +197,7 @@ void MainMenuBar::nextPresetClicked()
 
 void MainMenuBar::stepPreset (int step)
 {
-    const auto key = plugin.presetCurrent.get() + IPlugin::presetFileExtension;
+    const auto key = plugin.getCurrentPresetName() + IPlugin::presetFileExtension;
 
     rebuildPresetMenu();
 

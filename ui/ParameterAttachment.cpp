@@ -1,5 +1,7 @@
 #include "ui/ParameterAttachment.h"
 
+#include "core/NumberText.h"
+
 #include "ui/SliderMinMax.h"
 
 #include <charconv>
@@ -114,6 +116,24 @@ double toShortestDouble (float value)
     return parsed;
 }
 
+/** Whether a typed text holds a number for this parameter: a finite one, or minus infinity where
+    the parameter's lowest value reads "-INF". The parameter itself answers other non-finite texts
+    with its own current value, which must not reach a slider (a two-value slider's labels share
+    one parameter's reading).
+*/
+bool holdsNumberFor (const juce::String& text, const juce::RangedAudioParameter& parameter)
+{
+    const auto number = readLeadingNumber (text);
+
+    if (! number.has_value())
+        return false;
+
+    if (std::isfinite (*number))
+        return true;
+
+    return *number < 0.0 && parameter.getText (0.0f, -1).trim().startsWithIgnoreCase ("-inf");
+}
+
 /** A text that reads as no finite number gives NaN, or the slider's current value when
     keepValueOnBadText is set, so typing garbage into a box changes nothing. */
 void setRangeAndTexts (juce::Slider& slider, juce::RangedAudioParameter& parameter,
@@ -127,10 +147,13 @@ void setRangeAndTexts (juce::Slider& slider, juce::RangedAudioParameter& paramet
 
     slider.valueFromTextFunction = [range, param, owner, keepValueOnBadText] (const juce::String& text)
     {
-        const auto value = static_cast<double> (range.convertFrom0to1 (param->getValueForText (text)));
+        if (holdsNumberFor (text, *param))
+        {
+            const auto value = static_cast<double> (range.convertFrom0to1 (param->getValueForText (text)));
 
-        if (std::isfinite (value))
-            return value;
+            if (std::isfinite (value))
+                return value;
+        }
 
         return keepValueOnBadText ? owner->getValue() : std::numeric_limits<double>::quiet_NaN();
     };
