@@ -48,8 +48,9 @@ void runMessageLoop (int milliseconds)
     juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
-/** Runs the message loop until the condition holds or the time is up. */
-bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds = 3000)
+/** Runs the message loop until the condition holds or the time is up; generous, since a loaded
+    machine can take seconds to map and resize a window. */
+bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds = 20000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
 
