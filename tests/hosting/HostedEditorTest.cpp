@@ -175,8 +175,7 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
                 SCOPED_TRACE ("host asks for " + asked.toString().toStdString());
                 editor->setSize (asked.x, asked.y);
                 waitFor ([&, e = expected]
-                         { return hasSize (*editor, e.x, e.y); },
-                         1000);
+                         { return hasSize (*editor, e.x, e.y); });
                 EXPECT_TRUE (hasSize (*editor, expected.x, expected.y));
                 play (plugin, 10);
             }
