@@ -123,8 +123,6 @@ bool MainMenuBar::runUpdateGate()
 
 void MainMenuBar::refreshButtons()
 {
-    const juce::ScopedLock scopedLock (lock);
-
     const bool isModified = plugin.modified.load();
     const auto current = plugin.getCurrentPresetName();
 

@@ -119,7 +119,6 @@ private:
     juce::Array<juce::File> presetFiles;
     juce::PopupMenu presetMenu;
     juce::OwnedArray<juce::PopupMenu> presetSubMenus;
-    juce::CriticalSection lock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainMenuBar)
 };
