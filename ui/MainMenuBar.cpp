@@ -177,10 +177,9 @@ void MainMenuBar::resized()
 //==============================================================================
 void MainMenuBar::stateFlagsChanged()
 {
-    if (juce::MessageManager::existsAndIsLockedByCurrentThread())
-        handleAsyncUpdate();
-    else
-        triggerAsyncUpdate();
+    // Always later, from the message loop: the plug-in calls this with its locks held, and the
+    // refresh takes the state lock again, which would order it after the listener lock.
+    triggerAsyncUpdate();
 }
 
 void MainMenuBar::stateReplaced()
