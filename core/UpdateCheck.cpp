@@ -23,15 +23,16 @@ struct FeedEntry
     juce::String releaseNotes;
 };
 
-// JUCE's JSON reader adds up an integer's digits in a signed 64-bit integer and reads exponents
-// into an int, both without a bound; a feed's numbers are never that long.
+// JUCE's JSON parser recurses once per nesting level, adds up an integer's digits in a signed
+// 64-bit integer and reads exponents into an int, all without a bound. A feed needs neither deep
+// nesting nor long numbers, so one pass over what lies outside strings refuses them first.
 constexpr int maxNumberDigits = 18;
 constexpr int maxExponentDigits = 4;
 
-bool numbersReadable (const juce::String& text)
+bool isSafeForJsonParser (const juce::String& text)
 {
+    int depth = 0, digitRun = 0;
     bool inString = false, escaped = false, inExponent = false;
-    int digitRun = 0;
 
     for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
     {
@@ -65,37 +66,10 @@ bool numbersReadable (const juce::String& text)
             digitRun = 0;
         }
 
-        inString = (c == '"');
-    }
-
-    return true;
-}
-
-bool nestingWithin (const juce::String& text, int maxDepth)
-{
-    int depth = 0;
-    bool inString = false, escaped = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
+        if (c == '"')
             inString = true;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxDepth)
-                return false;
-        }
+        else if ((c == '{' || c == '[') && ++depth > maxFeedNesting)
+            return false;
         else if (c == '}' || c == ']')
             --depth;
     }
@@ -113,7 +87,7 @@ bool isPlausibleVersion (const juce::String& version)
 
 std::optional<FeedEntry> readFeedEntry (const juce::String& text, const juce::String& productKey, const juce::String& platformKey)
 {
-    if (text.isEmpty() || ! nestingWithin (text, maxFeedNesting) || ! numbersReadable (text))
+    if (text.isEmpty() || ! isSafeForJsonParser (text))
         return std::nullopt;
 
     juce::var json;
