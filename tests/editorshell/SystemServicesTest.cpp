@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -41,8 +42,9 @@ public:
         return lines;
     }
 
+    // One folder per process: ctest runs these tests in parallel processes, each changing PATH.
     const juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getNonexistentChildFile ("quorvenda-xdg-open", {}, false) };
+                                  .getChildFile ("quorvenda-xdg-open-" + juce::String (static_cast<int> (::getpid()))) };
     const juce::File record { folder.getChildFile ("record.txt") };
     const juce::String previousPath { juce::SystemStats::getEnvironmentVariable ("PATH", {}) };
 };
