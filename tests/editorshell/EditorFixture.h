@@ -92,7 +92,7 @@ protected:
         serveLatestVersion ("2.8", "");
 
         presetFolder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                           .getNonexistentChildFile ("quorvenda-editor-presets", {}, false);
+                           .getChildFile ("quorvenda-editor-presets-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         ASSERT_TRUE (presetFolder.createDirectory());
 
         plugin = makePlugin();

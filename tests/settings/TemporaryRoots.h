@@ -47,7 +47,7 @@ class TemporaryRoots : public ::testing::Test
 protected:
     static juce::File makeRoot()
     {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("quorvenda-settings-test", {});
+        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quorvenda-settings-test-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
         folder.createDirectory();
         return folder;
     }
