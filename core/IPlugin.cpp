@@ -30,20 +30,45 @@ IPlugin::~IPlugin()
     listeners.clear();
 }
 
-IPlugin::ScopedStateChange::ScopedStateChange (IPlugin& ownerToLock)
+IPlugin::ScopedStateChange::ScopedStateChange (IPlugin& ownerToLock, bool lockIsHeld)
     : owner (ownerToLock)
 {
-    owner.stateLock.enter();
-    ++owner.stateChangeDepth;
+    if (! lockIsHeld)
+        owner.stateLock.enter();
+
+    if (owner.stateChangeDepth++ == 0)
+        owner.snapshot.beginStateChange();
 }
 
 IPlugin::ScopedStateChange::~ScopedStateChange()
 {
-    const auto tellHost = --owner.stateChangeDepth == 0 && std::exchange (owner.hostDisplayUpdatePending, false);
+    const auto outermost = owner.stateChangeDepth == 1;
+
+    if (outermost)
+    {
+        owner.applyHandedOverRestore();
+        owner.publishState();
+        owner.snapshot.endStateChange();
+    }
+
+    --owner.stateChangeDepth;
+    const auto tellHost = outermost && std::exchange (owner.hostDisplayUpdatePending, false);
     owner.stateLock.exit();
 
     if (tellHost)
         owner.updateHostDisplay();
+
+    // A restore handed over after we looked for one, by a thread that found the lock taken.
+    if (outermost)
+        owner.applyHandedOverRestoreWhenLockIsFree();
+}
+
+void IPlugin::flushParameters()
+{
+    const ScopedStateChange change (*this);
+
+    if (parameters.state.isValid())
+        parameters.copyState();
 }
 
 //==============================================================================
@@ -129,6 +154,13 @@ void IPlugin::setState (juce::ValueTree newState, bool resetABSlot, bool clearUn
 {
     const ScopedStateChange change (*this);
 
+    // The product has created every parameter before its first state.
+    if (! parametersWatched)
+    {
+        snapshot.watchParameters (getParameters());
+        parametersWatched = true;
+    }
+
     setParameterListening (false);
     parameters.replaceState (newState);
     presetCurrent.referTo (parameters.state, presetCurrentProperty, nullptr, defaultPresetName);
@@ -191,76 +223,4 @@ void IPlugin::beginUndoTransaction()
     undoManager.beginNewTransaction();
 }
 
-//==============================================================================
-void IPlugin::getStateInformation (juce::MemoryBlock& destData)
-{
-    juce::ValueTree snapshot;
-
-    {
-        const ScopedStateChange change (*this);
-        snapshot = parameters.copyState();
-    }
-
-    juce::MemoryOutputStream stream (destData, false);
-    snapshot.writeToStream (stream);
-}
-
-void IPlugin::setStateInformation (const void* data, int sizeInBytes)
-{
-    restoreState (data, sizeInBytes);
-}
-
-bool IPlugin::restoreState (const void* data, int sizeInBytes)
-{
-    if (data == nullptr || sizeInBytes < 0)
-        sizeInBytes = 0;
-
-    // Reading needs no lock; only applying does.
-    const auto xml = readLegacyXml (data, sizeInBytes);
-    auto applied = true;
-    const auto restored = readProductState (data, static_cast<size_t> (sizeInBytes));
-
-    const ScopedStateChange change (*this);
-
-    if (loadLegacyState (xml.get()))
-    {
-        // copyState flushes the values the loader set, so they land in the slot now rather
-        // than in an undo step after the history was cleared.
-        abSlot = parameters.copyState();
-        abIndicator = 0;
-        undoManager.clearUndoHistory();
-        updateModified();
-    }
-    else if (restored.isValid())
-    {
-        setState (restored, true, true);
-    }
-    else
-    {
-        applied = false;
-    }
-
-    requestHostDisplayUpdate();
-    comparePresetAfterRestore();
-    return applied;
-}
-
-void IPlugin::comparePresetAfterRestore()
-{
-    const juce::File presetFile (presetFolderFile().getFullPathName() + "/" + presetCurrent.get() + presetFileExtension);
-
-    if (presetFile.existsAsFile())
-    {
-        referenceState = readProductStateFile (presetFile);
-
-        if (referenceState.isValid())
-            referenceState.copyPropertiesFrom (parameters.state, nullptr);
-
-        updateModified();
-    }
-    else
-    {
-        presetCurrent = defaultPresetName;
-    }
-}
 } // namespace tk::vx

@@ -2,6 +2,7 @@
 
 #include "core/SettingsClient.h"
 #include "core/StateParameterTree.h"
+#include "core/StateSnapshot.h"
 #include "core/UndoManagerTransactionTimer.h"
 #include "core/UpdateCheck.h"
 
@@ -24,12 +25,19 @@ namespace tk::vx
 
     Threading:
     - One recursive lock, getStateLock(), guards the state tree, the undo manager, the A/B slot and
-      the reference tree. Every operation here takes it: getStateInformation and
-      setStateInformation (any host thread, also at the same time as each other), setState, A/B,
-      presets, undo, redo, setSoftBypass, the parameter tree's flush and the transaction timer.
-      Code outside that reads or writes those members (parameters.state, undoManager, abSlot,
-      referenceState, presetCurrent, softBypass) from more than one thread must hold it too, and
-      should use undo(), redo(), beginUndoTransaction() and setSoftBypass() rather than the members.
+      the reference tree. Every change of them takes it: setState, A/B, presets, undo, redo,
+      setSoftBypass, the parameter tree's flush and the transaction timer. Code outside that reads
+      or writes those members (parameters.state, undoManager, abSlot, referenceState,
+      presetCurrent, softBypass) from more than one thread must hold it too, and should use
+      undo(), redo(), beginUndoTransaction() and setSoftBypass() rather than the members.
+    - A thread that holds the lock may tell the host about parameter changes (JUCE does so while
+      the tree changes), and a host may hold a lock of its own while it saves or restores on
+      another thread. So the host's calls never wait for the state lock:
+      - getStateInformation takes the lock only when it is free; otherwise it saves the state as
+        the last finished change left it, with the parameter values that moved since.
+      - setStateInformation reads the data, then applies it when the lock is free, or else hands
+        it to the thread that holds the lock, which applies it before letting go. A save in
+        between returns the restored state.
     - The host hears of changes (updateHostDisplay) after the lock is released, so a host that
       waits for its own message thread there cannot deadlock with it.
     - Parameter values move without the lock: automation and the audio thread use the parameters'
@@ -92,7 +100,9 @@ public:
     void valueTreeChildOrderChanged (juce::ValueTree& parent, int oldIndex, int newIndex) override;
     void valueTreeParentChanged (juce::ValueTree& tree) override;
 
-    /** Applies an older XML state ("VC2!" block); xml may be null. True when it was applied. */
+    /** Applies an older XML state ("VC2!" block); xml may be null. True when it was applied.
+        Called with the state lock held, possibly on another thread than the host's restore.
+    */
     virtual bool loadLegacyState (const juce::XmlElement* xml);
 
     /** Called by setState right after newState replaced the state. */
@@ -176,7 +186,7 @@ private:
 
 public:
     juce::UndoManager undoManager { 30000, 30 };
-    StateParameterTree parameters { *this, &undoManager, stateLock };
+    StateParameterTree parameters { *this, &undoManager, [this] { flushParameters(); } };
     UndoManagerTransactionTimer transactionTimer { undoManager, stateLock, [this] { return getActiveEditor() != nullptr; } };
 
 private:
@@ -196,16 +206,28 @@ public:
     juce::CachedValue<bool> softBypass;
 
 private:
-    /** Holds the state lock; the outermost one tells the host of changes after releasing it. */
+    /** Holds the state lock. The outermost one applies a restore handed over meanwhile,
+        publishes the finished state for saves, and tells the host of changes after releasing it.
+    */
     class ScopedStateChange
     {
     public:
-        explicit ScopedStateChange (IPlugin& ownerToLock);
+        /** Enters the lock, or, with lockIsHeld, takes over an entry the caller already made. */
+        explicit ScopedStateChange (IPlugin& ownerToLock, bool lockIsHeld = false);
         ~ScopedStateChange();
 
     private:
         IPlugin& owner;
         JUCE_DECLARE_NON_COPYABLE (ScopedStateChange)
+    };
+
+    /** What a restore applies under the lock; only the newest one that waits counts. */
+    struct Restore
+    {
+        std::shared_ptr<const juce::XmlElement> xml; // an older XML state, for the product's loader
+        juce::ValueTree tree;                        // otherwise, a readable state of this product
+
+        bool isEmpty() const { return xml == nullptr && ! tree.isValid(); }
     };
 
     static bool statesEqual (const juce::ValueTree& a, const juce::ValueTree& b);
@@ -217,6 +239,13 @@ private:
     void exchangeParameterValues (const juce::ValueTree& incoming);
     void requestHostDisplayUpdate() noexcept { hostDisplayUpdatePending = true; }
     void comparePresetAfterRestore();
+    void flushParameters();
+    void publishState();
+
+    void handOver (Restore restore);
+    void applyHandedOverRestore();
+    void applyRestore (Restore restore);
+    void applyHandedOverRestoreWhenLockIsFree();
 
     juce::File defaultPresetFolder() const;
     juce::File presetFolderFile();
@@ -234,6 +263,12 @@ private:
     // Both only touched with the state lock held.
     int stateChangeDepth = 0;
     bool hostDisplayUpdatePending = false;
+
+    StateSnapshot snapshot;
+    bool parametersWatched = false;
+    juce::CriticalSection handOverLock; // held only to move a Restore, never while calling out
+    Restore handedOver;
+    std::atomic<bool> restoreHandedOver { false };
 
     std::atomic<bool> softBypassed { false };
 

@@ -2,18 +2,15 @@
 
 namespace tk::vx
 {
-StateParameterTree::StateParameterTree (juce::AudioProcessor& processor, juce::UndoManager* undoManager, juce::CriticalSection& stateLock)
+StateParameterTree::StateParameterTree (juce::AudioProcessor& processor, juce::UndoManager* undoManager, std::function<void()> flushUnderStateLock)
     : juce::AudioProcessorValueTreeState (processor, undoManager)
-    , lock (stateLock)
+    , flush (std::move (flushUnderStateLock))
 {
 }
 
 void StateParameterTree::timerCallback()
 {
-    // copyState is the base's only public flush; the copy of a small tree is cheap.
-    const juce::ScopedLock scopedLock (lock);
-
-    if (state.isValid())
-        copyState();
+    if (flush != nullptr)
+        flush();
 }
 } // namespace tk::vx
