@@ -36,8 +36,9 @@ namespace tk::vx
       - getStateInformation takes the lock only when it is free; otherwise it saves the state as
         the last finished change left it, with the parameter values that moved since.
       - setStateInformation reads the data, then applies it when the lock is free, or else hands
-        it to the thread that holds the lock, which applies it before letting go. A save in
-        between returns the restored state.
+        it to the thread that holds the lock, which applies it before letting go (code that holds
+        the lock through getStateLock() alone leaves it to the next state change or the
+        parameter tree's next flush). A save in between returns the restored state.
     - The host hears of changes (updateHostDisplay) after the lock is released, so a host that
       waits for its own message thread there cannot deadlock with it.
     - Parameter values move without the lock: automation and the audio thread use the parameters'
