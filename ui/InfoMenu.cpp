@@ -1,6 +1,7 @@
 #include "ui/InfoMenu.h"
 
 #include "platform/EditorServices.h"
+#include "platform/MenuClickShield.h"
 
 namespace tk::vx
 {
@@ -63,8 +64,12 @@ void InfoMenu::mouseDown (const juce::MouseEvent&)
     auto* parent = menuParent != nullptr ? menuParent : getParentComponent();
     const auto area = juce::Rectangle<int> (getScreenX(), getScreenY() + getHeight(), 0, 0);
 
+    // Kept until the menu has closed, so the click that closes it moves nothing underneath.
+    auto shield = std::make_shared<platform::MenuClickShield>();
+
     createMenu().showMenuAsync (juce::PopupMenu::Options().withParentComponent (parent).withTargetScreenArea (area),
-                                juce::ModalCallbackFunction::forComponent (menuItemChosen, this));
+                                [shield, safeThis = juce::Component::SafePointer<InfoMenu> (this)] (int result)
+                                { menuItemChosen (result, safeThis.getComponent()); });
 }
 
 void InfoMenu::menuItemChosen (int result, InfoMenu* menu)

@@ -93,11 +93,12 @@ public:
     const juce::Array<juce::Component*>& getBarItems() const noexcept { return barItems; }
 
 private:
-    /** The listing itself: relative paths are taken from root, and a folder already listed
-        (by its canonical path, so through any link) is not listed again.
+    /** The listing itself: relative paths are taken from root; ancestors holds the canonical
+        paths of the folders being listed above this one, so that a link back to one of them is
+        skipped rather than followed round and round.
     */
     bool addPresetFolderToMenu (const juce::File& folder, const juce::File& root, juce::PopupMenu* menu,
-                                const juce::String& current, bool modified, juce::StringArray& listedFolders);
+                                const juce::String& current, bool modified, juce::StringArray& ancestors);
     void stepPreset (int step);
     void savePresetAs();
     void choosePresetFolder();

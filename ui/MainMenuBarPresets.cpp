@@ -59,8 +59,8 @@ void MainMenuBar::rebuildPresetMenu()
 
     if (root != juce::File() && root.isDirectory())
     {
-        juce::StringArray listedFolders;
-        addPresetFolderToMenu (root, root, &presetMenu, current, isModified, listedFolders);
+        juce::StringArray ancestors;
+        addPresetFolderToMenu (root, root, &presetMenu, current, isModified, ancestors);
     }
 
     presetMenu.addSeparator();
@@ -77,23 +77,24 @@ void MainMenuBar::rebuildPresetMenu()
 bool MainMenuBar::addPresetFolderToMenu (const juce::File& folder, juce::PopupMenu* menu,
                                          const juce::String& current, bool modified)
 {
-    juce::StringArray listedFolders;
-    return addPresetFolderToMenu (folder, presetFolderOf (plugin), menu, current, modified, listedFolders);
+    juce::StringArray ancestors;
+    return addPresetFolderToMenu (folder, presetFolderOf (plugin), menu, current, modified, ancestors);
 }
 
 bool MainMenuBar::addPresetFolderToMenu (const juce::File& folder, const juce::File& root, juce::PopupMenu* menu,
-                                         const juce::String& current, bool modified, juce::StringArray& listedFolders)
+                                         const juce::String& current, bool modified, juce::StringArray& ancestors)
 {
-    // A link back to an ancestor (or to any folder already listed) would recurse without end.
-    listedFolders.add (canonicalPath (folder));
+    // Only a link back to a folder on the way down is a loop; a link to anywhere else is listed
+    // in its own place, and so is the folder it points to.
+    ancestors.add (canonicalPath (folder));
 
     for (const auto& subFolder : sortedChildren (folder, juce::File::findDirectories))
     {
-        if (listedFolders.contains (canonicalPath (subFolder)))
+        if (ancestors.contains (canonicalPath (subFolder)))
             continue;
 
         auto sub = std::make_unique<juce::PopupMenu>();
-        const auto holdsCurrent = addPresetFolderToMenu (subFolder, root, sub.get(), current, modified, listedFolders);
+        const auto holdsCurrent = addPresetFolderToMenu (subFolder, root, sub.get(), current, modified, ancestors);
 
         menu->addSubMenu (subFolder.getFileNameWithoutExtension(), *sub, hasItems (*sub), nullptr, holdsCurrent, 0);
         menu->addSeparator();
@@ -116,6 +117,7 @@ bool MainMenuBar::addPresetFolderToMenu (const juce::File& folder, const juce::F
         ticked = ticked || (isCurrent && ! modified);
     }
 
+    ancestors.remove (ancestors.size() - 1);
     return ticked;
 }
 
@@ -158,6 +160,12 @@ void MainMenuBar::presetClicked()
 void MainMenuBar::savePresetAs()
 {
     const auto folder = presetFolderOf (plugin);
+
+    // On a fresh home the folder does not exist yet; a dialog would then open in its parent and
+    // the preset would land where the menu never looks.
+    if (folder != juce::File())
+        folder.createDirectory();
+
     const juce::Component::SafePointer<MainMenuBar> safeThis (this);
     const auto file = platform::chooseFileToSave ("Save preset as...", folder, IPlugin::presetFileExtension);
 

@@ -10,6 +10,7 @@ PluginEditor::PluginEditor (juce::AudioProcessor& processor, IMainComponent* new
       sharedLookAndFeel (std::make_unique<juce::SharedResourcePointer<LookAndFeel_Global>>())
 {
     juce::LookAndFeel::setDefaultLookAndFeel (&sharedLookAndFeel->getObject());
+    tooltipWindow = std::make_unique<juce::TooltipWindow> (this);
 
     baseWidth = 640.0f;
     baseHeight = 480.0f;
@@ -20,6 +21,7 @@ PluginEditor::~PluginEditor()
 {
     // Nothing may outlive the shared look and feel.
     mainComponent.reset();
+    tooltipWindow.reset();
 
     if (sharedLookAndFeel->getReferenceCount() == 1)
         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);

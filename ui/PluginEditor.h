@@ -18,6 +18,9 @@ class LookAndFeel_Global;
     All open editors in the process share one LookAndFeel_Global, JUCE's default look and feel
     while any editor is open; the last editor to close resets the default and deletes it.
 
+    Each editor has its own tooltip window, a child of the editor (a plug-in window has no
+    desktop of its own), which shows the tooltip of whatever control the mouse rests on.
+
     Threading: message thread only.
 */
 class PluginEditor : public juce::AudioProcessorEditor
@@ -44,6 +47,7 @@ private:
     float baseHeight = 0.0f;
     std::unique_ptr<IMainComponent> mainComponent;
     std::unique_ptr<juce::SharedResourcePointer<LookAndFeel_Global>> sharedLookAndFeel;
+    std::unique_ptr<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginEditor)
 };

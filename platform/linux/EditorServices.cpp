@@ -1,6 +1,7 @@
 // Linux desktop: JUCE's file choosers (zenity or kdialog when installed), JUCE's alert windows,
 // and xdg-open started with its argument as one word, never through a shell.
 #include "platform/EditorServices.h"
+#include "platform/MenuClickShield.h"
 #include "platform/Time.h"
 
 #include <mutex>
@@ -37,6 +38,8 @@ class LinuxEditorServices : public EditorServices
 public:
     int showPopupMenu (const juce::PopupMenu& menu, juce::Component& target) override
     {
+        const MenuClickShield shield;
+
         // A copy: the owner may rebuild its menu while this one is open.
         auto shown = menu;
         return shown.showAt (&target);

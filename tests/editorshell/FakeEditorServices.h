@@ -34,6 +34,13 @@ public:
         dialogFolders.add (initialFolder);
         dialogPatterns.add (filePattern);
         runModal();
+
+        // An answer without a folder is a name typed where the dialog opened: like the real
+        // dialogs, it opens in the parent of a folder that does not exist.
+        if (saveAnswer.has_value() && saveAnswer->folder == juce::File())
+            return SaveChoice { initialFolder.isDirectory() ? initialFolder : initialFolder.getParentDirectory(),
+                                saveAnswer->name };
+
         return saveAnswer;
     }
 

@@ -108,4 +108,29 @@ TEST_F (EditorShell, SharedLookAndFeelLivesWithTheEditors)
         EXPECT_EQ (LookAndFeel_Global::SharedTypefaces::getNumLiveInstances(), 0);
     }
 }
+// Every editor has one tooltip window of its own, inside the editor, and it finds the texts the
+// controls set (shown on hover: tests/display).
+TEST_F (EditorShell, EachEditorHasItsOwnTooltipWindow)
+{
+    const auto tooltipWindowsOf = [] (PluginEditor& editor)
+    {
+        juce::Array<juce::TooltipWindow*> found;
+
+        for (auto* child : editor.getChildren())
+            if (auto* window = dynamic_cast<juce::TooltipWindow*> (child))
+                found.add (window);
+
+        return found;
+    };
+
+    auto first = makeEditor (*plugin);
+    auto second = makeEditor (*plugin);
+    const auto firstWindows = tooltipWindowsOf (*first);
+    const auto secondWindows = tooltipWindowsOf (*second);
+
+    ASSERT_EQ (firstWindows.size(), 1);
+    ASSERT_EQ (secondWindows.size(), 1);
+    EXPECT_NE (firstWindows[0], secondWindows[0]);
+    EXPECT_FALSE (firstWindows[0]->isVisible());
+}
 } // namespace tk::vx::test

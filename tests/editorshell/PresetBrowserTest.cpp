@@ -82,16 +82,59 @@ TEST_F (PresetBrowser, MenuListsTheFolderTree)
     EXPECT_EQ (describeMenu (bar().getPresetMenu()).joinIntoString ("\n"), optionsTail.joinIntoString ("\n"));
 }
 
-// A link back to an ancestor is listed once, not followed round the loop.
-TEST_F (PresetBrowser, SymbolicLinkLoopEnds)
+// Links: one back to an ancestor is not followed round the loop; one to a folder elsewhere in
+// the tree is listed in its place, and the folder it points to is still listed in its own.
+TEST_F (PresetBrowser, SymbolicLinks)
 {
+    const auto link = [this] (const juce::String& target, const juce::String& linkPath)
+    {
+        ASSERT_EQ (::symlink (presetFolder.getChildFile (target).getFullPathName().toRawUTF8(),
+                              presetFolder.getChildFile (linkPath).getFullPathName().toRawUTF8()), 0);
+    };
+
     writePreset ("loop/a.tkp");
-    ASSERT_EQ (::symlink (presetFolder.getFullPathName().toRawUTF8(),
-                          presetFolder.getChildFile ("loop/back").getFullPathName().toRawUTF8()), 0);
+    link ("", "loop/back");
+    link ("loop", "loop/self");
 
     bar().rebuildPresetMenu();
-
     EXPECT_EQ (bar().getPresetFiles().size(), 1);
+
+    presetFolder.getChildFile ("loop").deleteRecursively (false);
+    writePreset ("Zeta/p.tkp", 60.0f);
+    writePreset ("Zeta/q.tkp", 70.0f);
+    presetFolder.getChildFile ("Alpha").createDirectory();
+    link ("Zeta", "Alpha/link");
+
+    ASSERT_TRUE (plugin->loadPreset (presetFolder.getChildFile ("Zeta/p.tkp").getFullPathName()));
+    bar().rebuildPresetMenu();
+
+    juce::StringArray expected { "> Alpha", "  > link", "    1 p", "    ---", "    2 q", "    ---", "  ---", "---",
+                                 "> Zeta [x]", "  3 p [x]", "  ---", "  4 q", "  ---", "---" };
+    expected.addArray (optionsTail);
+    EXPECT_EQ (describeMenu (bar().getPresetMenu()).joinIntoString ("\n"), expected.joinIntoString ("\n"));
+
+    bar().nextPresetClicked();
+    EXPECT_EQ (current(), "Zeta/q");
+    EXPECT_FLOAT_EQ (plugin->rawValue (2), 70.0f);
+}
+
+// On a fresh home the preset folder does not exist yet: "Save as..." creates it, so the dialog
+// opens inside it, and the first preset saved there is listed and current.
+TEST_F (PresetBrowser, FirstSaveOnAFreshHomeLandsInThePresetFolder)
+{
+    ASSERT_TRUE (presetFolder.deleteRecursively (false));
+    const auto strayFile = presetFolder.getSiblingFile ("First.tkp");
+    services.popupMenuAnswer = MainMenuBar::saveAsId;
+    services.saveAnswer = platform::EditorServices::SaveChoice { {}, "First" };
+
+    bar().presetClicked();
+    const auto landedOutside = strayFile.existsAsFile();
+    strayFile.deleteFile();
+
+    EXPECT_FALSE (landedOutside);
+    EXPECT_TRUE (presetFolder.getChildFile ("First.tkp").existsAsFile());
+    EXPECT_EQ (current(), "First");
+    EXPECT_EQ (describeMenu (bar().getPresetMenu())[0], "1 First [x]");
 }
 
 // The arrows walk the menu order and stop at both ends; the current preset's name is shown.
