@@ -1,5 +1,6 @@
 #include "core/UpdateCheck.h"
 
+#include "core/JsonPrescan.h"
 #include "platform/Http.h"
 #include "platform/Time.h"
 
@@ -13,8 +14,6 @@ namespace
 const juce::String settingsFileName ("settings");
 const juce::String neverChecked ("2000-01-01 00:00:00");
 
-// Deeper documents are refused before parsing: the JSON parser and the tree filling recurse.
-constexpr int maxFeedNesting = 32;
 constexpr int maxVersionLength = 32;
 
 struct FeedEntry
@@ -22,60 +21,6 @@ struct FeedEntry
     juce::String latestVersion;
     juce::String releaseNotes;
 };
-
-// JUCE's JSON parser recurses once per nesting level, adds up an integer's digits in a signed
-// 64-bit integer and reads exponents into an int, all without a bound. A feed needs neither deep
-// nesting nor long numbers, so one pass over what lies outside strings refuses them first.
-constexpr int maxNumberDigits = 18;
-constexpr int maxExponentDigits = 4;
-
-bool isSafeForJsonParser (const juce::String& text)
-{
-    int depth = 0, digitRun = 0;
-    bool inString = false, escaped = false, inExponent = false;
-
-    for (auto p = text.getCharPointer(); ! p.isEmpty(); ++p)
-    {
-        const auto c = *p;
-
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-
-            continue;
-        }
-
-        if (juce::CharacterFunctions::isDigit (c))
-        {
-            if (++digitRun > (inExponent ? maxExponentDigits : maxNumberDigits))
-                return false;
-
-            continue;
-        }
-
-        const auto signOfExponent = inExponent && digitRun == 0 && (c == '-' || c == '+');
-
-        if (! signOfExponent)
-        {
-            inExponent = (c == 'e' || c == 'E') && digitRun > 0;
-            digitRun = 0;
-        }
-
-        if (c == '"')
-            inString = true;
-        else if ((c == '{' || c == '[') && ++depth > maxFeedNesting)
-            return false;
-        else if (c == '}' || c == ']')
-            --depth;
-    }
-
-    return true;
-}
 
 // A feed's version: digits first, then only what version strings are made of, and short.
 bool isPlausibleVersion (const juce::String& version)

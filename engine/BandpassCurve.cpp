@@ -14,19 +14,42 @@ namespace
         computeWeightsWithLanes (corners, binHz, binLog2Hz, weights, count);
     }
 
-    using Path = void (*) (const Corners&, const float*, const float*, float*, size_t) noexcept;
+    // Constant-initialised, so nothing of the AVX2 source runs before the CPU check.
+    constexpr CodePath sse2{"sse2", computeWeightsSse2};
+    constexpr CodePath avx2{"avx2", computeWeightsAvx2};
 
-    Path choosePath() noexcept
+    const CodePath& chooseCodePath() noexcept
     {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma") ? computeWeightsAvx2 : computeWeightsSse2;
+        if (const auto* path = avx2CodePath())
+            return *path;
+        return sse2CodePath();
     }
 
-    const Path chosenPath = choosePath();
+    // Chosen once during static initialisation; the curve is never computed before main().
+    const CodePath& chosenPath = chooseCodePath();
 } // namespace
+
+const CodePath& activeCodePath() noexcept
+{
+    return chosenPath;
+}
+
+const CodePath& sse2CodePath() noexcept
+{
+    return sse2;
+}
+
+const CodePath* avx2CodePath() noexcept
+{
+    // May run during static initialisation, before the CPU model is otherwise set up.
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        return &avx2;
+    return nullptr;
+}
 
 void computeWeights (const Corners& corners, const float* binHz, const float* binLog2Hz, float* weights, size_t count) noexcept
 {
-    chosenPath (corners, binHz, binLog2Hz, weights, count);
+    chosenPath.computeWeights (corners, binHz, binLog2Hz, weights, count);
 }
 } // namespace tk::vx::quorvenda::bandpasscurve

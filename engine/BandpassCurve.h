@@ -27,4 +27,20 @@ struct Corners
     Threading: pure; allocates nothing, so it may run on the audio thread.
 */
 void computeWeights (const Corners& corners, const float* binHz, const float* binLog2Hz, float* weights, size_t count) noexcept;
+
+/** One compiled version of computeWeights, for tests and benchmarks that want a particular one. */
+struct CodePath
+{
+    const char* name;
+    void (*computeWeights) (const Corners&, const float*, const float*, float*, size_t) noexcept;
+};
+
+/** The path computeWeights uses on this machine. */
+const CodePath& activeCodePath() noexcept;
+
+/** The SSE2 path, available on every x86-64 machine. */
+const CodePath& sse2CodePath() noexcept;
+
+/** The AVX2+FMA path, or nullptr when this CPU lacks AVX2 or FMA. */
+const CodePath* avx2CodePath() noexcept;
 } // namespace tk::vx::quorvenda::bandpasscurve

@@ -15,6 +15,9 @@ namespace tk::vx::test
 constexpr int prominence = 0;
 constexpr int width = 2;
 constexpr int lowSlope = 4;
+constexpr int bandpassHigh = 5;
+constexpr int highSlope = 6;
+constexpr int linkMutes = 10;
 constexpr int leftGain = 11;
 constexpr int rightGain = 13;
 

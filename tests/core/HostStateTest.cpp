@@ -231,23 +231,26 @@ TEST_F (HostState, TextValuesAreReadAsNumbersOrBecomeTheDefaults)
         int index;
         const char* text;
         float expected;
+        float before = 1.0f;
     };
 
+    // In each row the value before, the default and a number the text may hold all differ, so a
+    // number read, a default given and a value kept tell apart.
     const Case cases[] = {
-        { prominence, " 4.5 dB", 4.5f },
-        { width, "1e999999999", 0.0f },
-        { leftGain, "-6", -6.0f },
-        { lowSlope, "-1e999999999", -12.0f },
-        { rightGain, "0e999999999", 0.0f },
-        { 5, "nan", 20000.0f },
-        { 1, "text", 0.0f }, // a text that starts with no number reads as 0
+        {prominence, " 4.5 dB", 4.5f},
+        {width, "1e999999999", 0.0f},
+        {leftGain, "-6", -6.0f},
+        {lowSlope, "-1e999999999", -12.0f},
+        {linkMutes, "0e999999999", 0.0f}, // zero whatever its exponent; the default is 1
+        {bandpassHigh, "nan", 20000.0f, 1000.0f},
+        {highSlope, "text", -6.0f, -18.0f}, // no number reads as 0, -6 in range; the default is -12
     };
 
     auto state = processor.parameters.copyState();
 
     for (const auto& c : cases)
     {
-        edit (processor, c.index, c.index == 5 ? 1000.0f : 1.0f);
+        edit (processor, c.index, c.before);
         state.getChildWithProperty ("id", processor.parameterID (c.index)).setProperty ("value", c.text, nullptr);
     }
 

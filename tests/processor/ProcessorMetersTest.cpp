@@ -19,16 +19,19 @@ void PrintTo (const MeterSetup& s, std::ostream* os)
     *os << s.rate << " Hz, blocks of " << s.block << " (announced " << s.announced << ")";
 }
 
-/** Plays seconds of input in host blocks, calling afterBlock with the samples played so far. */
-void play (QuorvendaAudioProcessor& processor, const MeterSetup& setup, double seconds, float amplitude,
-           const std::function<bool (juce::int64)>& afterBlock)
+/** Plays seconds of input in host blocks, calling afterBlock with the samples played so far, and
+    returns how many it played. */
+juce::int64 play (QuorvendaAudioProcessor& processor, const MeterSetup& setup, double seconds, float amplitude,
+                  const std::function<bool (juce::int64)>& afterBlock)
 {
     juce::AudioBuffer<float> host (numHostChannels, setup.block);
     juce::MidiBuffer midi;
     const auto total = (juce::int64) (seconds * setup.rate);
     const auto step = juce::MathConstants<double>::twoPi * 1000.0 / setup.rate;
 
-    for (juce::int64 done = 0; done < total; done += setup.block)
+    juce::int64 done = 0;
+
+    for (; done < total; done += setup.block)
     {
         host.clear();
         for (int i = 0; i < setup.block; ++i)
@@ -41,8 +44,10 @@ void play (QuorvendaAudioProcessor& processor, const MeterSetup& setup, double s
         processor.processBlock (host, midi);
 
         if (! afterBlock (done + setup.block))
-            return;
+            return done + setup.block;
     }
+
+    return done;
 }
 
 class ProcessorMeters : public ::testing::TestWithParam<MeterSetup>
@@ -55,24 +60,41 @@ TEST_P (ProcessorMeters, LoudnessRisesAndThePeakFallsAfterItsHold)
 {
     const auto setup = GetParam();
     auto processor = preparedProcessor (setup.announced, setup.rate);
-    const auto latencySeconds = processor->getLatencySamples() / setup.rate;
+    const auto& peak = *processor->peakMeters[centre];
+
+    // The held peak rises whenever a block's peak exceeds it, which restarts the hold; it may
+    // still do so in the tone's last blocks, so the hold is timed from the last rise.
+    juce::int64 lastRiseAt = -1, fellAt = -1;
+    float held = peak.getHeldValue();
+    const auto watchPeak = [&] (juce::int64 now)
+    {
+        const auto value = peak.getHeldValue();
+
+        if (value > held)
+            lastRiseAt = now;
+        else if (held > 1.0e-3f && value <= 1.0e-3f)
+            fellAt = now;
+
+        held = value;
+        return fellAt < 0;
+    };
 
     // A mono 1 kHz tone is all centre: 1.4142135 x 0.5 on the centre output.
-    play (*processor, setup, 2.0, 0.5f, [] (juce::int64) { return true; });
+    const auto toneSamples = play (*processor, setup, 2.0, 0.5f, watchPeak);
     EXPECT_NEAR (processor->ebuMeters[centre]->getHeldValue(), 0.498f, 0.01f);
-    EXPECT_NEAR (processor->peakMeters[centre]->getHeldValue(), 0.7071f, 0.01f);
+    EXPECT_NEAR (peak.getHeldValue(), 0.7071f, 0.01f);
+    ASSERT_EQ (fellAt, -1) << "the peak fell during the tone";
 
-    double fellAfter = -1.0;
-    play (*processor, setup, 6.0, 0.0f, [&] (juce::int64 played) {
-        if (processor->peakMeters[centre]->getHeldValue() > 1.0e-3f)
-            return true;
-        fellAfter = (double) played / setup.rate;
-        return false;
-    });
+    play (*processor, setup, 6.0, 0.0f, [&] (juce::int64 played)
+          { return watchPeak (toneSamples + played); });
 
-    // The tone reaches the meters up to the latency after it stopped; the hold is 4 s.
-    EXPECT_GT (fellAfter, 0.0) << "the peak never fell";
-    EXPECT_LE (fellAfter, 4.0 + latencySeconds + 2.0 * setup.block / setup.rate + 0.01);
+    // The peak holds for 4 s of audio counted from the end of the block that set it, and the
+    // block that completes the 4 s releases it.
+    ASSERT_GE (lastRiseAt, 0) << "the peak never rose";
+    ASSERT_GE (fellAt, 0) << "the peak never fell";
+    const auto heldSeconds = (double) (fellAt - lastRiseAt) / setup.rate;
+    EXPECT_GE (heldSeconds, 4.0);
+    EXPECT_LT (heldSeconds, 4.0 + setup.block / setup.rate);
     EXPECT_LT (processor->ebuMeters[centre]->getHeldValue(), 1.0e-3f);
 }
 

@@ -129,9 +129,6 @@ TEST_F (UpdateCheckOnline, NoUsableAnswerKeepsTheStoredResult)
         { "version far too long", 200, feedWith (R"({"mac": ")" + juce::String::repeatedString ("9", 200) + R"("})") },
         { "notes not text", 200, feedWith (R"({"mac": "9.0", "releasenotes": ["a"]})") },
         { "nested far too deep", 200, juce::String::repeatedString ("[", 100000) + juce::String::repeatedString ("]", 100000) },
-        { "integer of 20 digits", 200, feedWith (R"({"mac": "9.0", "build": 12345678901234567890})") },
-        { "integer of 19 nines", 200, feedWith (R"({"mac": "9.0", "build": -9999999999999999999})") },
-        { "exponent of 9 digits", 200, feedWith (R"({"mac": "9.0", "size": 1e999999999})") },
         { "objects nested far too deep", 200, feedWith (juce::String::repeatedString (R"({"a": )", 5000) + "1" + juce::String::repeatedString ("}", 5000)) },
     };
 
@@ -203,11 +200,81 @@ TEST_F (UpdateCheckOnline, CheckWhenDueAsksTheFeedOnlyAfterTwentyHours)
     EXPECT_EQ (server.getRequestCount(), 1);
 }
 
-// Numbers that JUCE's reader takes without overflow still make a feed.
-TEST_F (UpdateCheckOnline, ReadableNumbersAndDigitsInTextAreAccepted)
+// JUCE's JSON reader overflows on long integers and exponents and misreads what follows a '-', so
+// a number is taken only in the plain JSON form and short enough to read; anything else refuses
+// the whole feed. Long fractions and an exponent's leading zeros are read.
+TEST_F (UpdateCheckOnline, NumbersAreReadOnlyInFormsThatReadSafely)
 {
-    server.serve (feedPath, 200, feedWith (R"({"mac": "9.0", "build": 123456789012345678, "size": -1.5e-300,)"
-                                           R"( "releasenotes": "build 12345678901234567890123 e99999999"})"));
+    struct Case
+    {
+        juce::String number;
+        bool read;
+    };
+
+    const auto digits = [] (int count)
+    { return juce::String::repeatedString ("9", count); };
+
+    const Case cases[] = {
+        {"0", true},
+        {"-0", true},
+        {"123456789012345678", true}, // 18 digits
+        {"-" + digits (18), true},
+        {"-1.5e-300", true},
+        {"1.5E+308", true},
+        {"1e9999", true}, // beyond a double: infinity
+        {"-1e-9999", true},
+        {"0.0e0", true},
+        {"1e" + juce::String::repeatedString ("0", 40) + "5", true},
+        {"0." + juce::String::repeatedString ("1234567890", 40), true},
+        {"123456789012345678." + juce::String::repeatedString ("0", 400) + "1e-0001", true},
+        {"[1, -2.5, 3e3, {\"n\": 4}]", true},
+        {"1.e99999999999", false},
+        {"1.e5", false},
+        {"1.", false},
+        {".5", false},
+        {".5e99999999999", false},
+        {"-.5e99999999999", false},
+        {"-.e99999999999", false},
+        {"1E+99999999999", false},
+        {"1e-99999999999", false},
+        {"-1.5e-99999999999", false},
+        {"1e99999", false}, // five exponent digits
+        {"1e999999999", false},
+        {"1e", false},
+        {"1e+", false},
+        {"1234567890123456789", false}, // 19 digits
+        {"12345678901234567890", false},
+        {"12345678901234567890.5", false},
+        {"-" + digits (19), false},
+        {"-" + digits (19) + "e1", false},
+        {"01", false},
+        {"-01", false},
+        {"1.2.3", false},
+        {"1e5e5", false},
+        {"0x10", false},
+        {"- 1", false},
+        {"-", false},
+        {"-e" + digits (18), false},
+        {"-x" + digits (18), false},
+        {"-\"" + digits (18) + "\"", false},
+        {"-Infinity", false},
+        {"'a\"', \"b\": -e" + digits (18) + ", \"c\": \"d\"", false}, // a single-quoted string would hide the rest
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.number.substring (0, 80));
+        storeEarlierResult();
+        server.serve (feedPath, 200, feedWith (R"({"mac": "9.0", "size": )" + c.number + "}"));
+
+        EXPECT_TRUE (check.checkOnline());
+        EXPECT_EQ (check.networkError, !c.read);
+        EXPECT_EQ (stored ("lastversion"), c.read ? "9.0" : "3.0");
+    }
+
+    // Digits inside texts are no numbers.
+    storeEarlierResult();
+    server.serve (feedPath, 200, feedWith (R"({"mac": "9.0", "releasenotes": "build 12345678901234567890123 1.e99999999999 -x99 'a"})"));
     EXPECT_TRUE (check.checkOnline());
     EXPECT_FALSE (check.networkError);
     EXPECT_EQ (stored ("lastversion"), "9.0");
