@@ -1,6 +1,7 @@
 // One host block of the product processor with every feature on, against the block's real-time
 // period. Blocks that complete a hop carry its cost, so besides the mean the worst block counts:
-// that is what must fit in the period (at 192 kHz with blocks of 64, 333 us). The per-block
+// that is what must fit in the period (at 192 kHz with blocks of 64, 333 us; at 96 kHz with
+// blocks of 32, 333 us too). The per-block
 // figures are the thread's own CPU time, so a busy machine preempting the thread does not count
 // as the processor's cost; the benchmark's own Time column is wall-clock. On a shared machine a
 // rare block can still be slowed from outside, so the 99.9th percentile is given beside the worst.
@@ -137,6 +138,7 @@ void processBlock (benchmark::State& state)
 // Arguments: rate, block size, band-pass sweep.
 BENCHMARK (processBlock)->Args ({ 48000, 512, 0 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlock)->Args ({ 192000, 64, 0 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({ 96000, 32, 0 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlock)->Args ({ 48000, 512, 1 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlock)->Args ({ 192000, 64, 1 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
