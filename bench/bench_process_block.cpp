@@ -166,9 +166,9 @@ void processBlock (benchmark::State& state)
 // Enough blocks for a few hundred hops each; the hop sets the worst block.
 // Arguments: rate, block size, band-pass sweep.
 BENCHMARK (processBlock)->Args ({ 48000, 512, 0 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock)->Args ({ 192000, 64, 0 })->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock)->Args ({ 96000, 32, 0 })->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({192000, 64, 0})->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({96000, 32, 0})->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlock)->Args ({ 48000, 512, 1 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock)->Args ({ 192000, 64, 1 })->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({192000, 64, 1})->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

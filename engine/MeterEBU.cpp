@@ -123,7 +123,7 @@ void MeterEBU::pushToRing (int numChannels, int numSamples) noexcept
     const auto ringLength = ring.getNumSamples();
     int source = 0;
 
-    for (auto [slot, size] : { std::pair { start1, size1 }, std::pair { start2, size2 } })
+    for (auto [slot, size] : {std::pair{start1, size1}, std::pair{start2, size2}})
     {
         while (size > 0)
         {

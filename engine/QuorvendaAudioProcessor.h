@@ -156,7 +156,7 @@ private:
     /** Every parameter's value, cached once so a block never looks one up by name. */
     std::array<std::atomic<float>*, numParameters> parameterValues {};
 
-    std::atomic<bool> metersEnabled { true };
+    std::atomic<bool> metersEnabled{true};
 
     /** Six channels (left, right, centre, then the same with their mutes), sized in prepareToPlay. */
     juce::AudioBuffer<float> workBuffer;

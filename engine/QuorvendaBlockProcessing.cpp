@@ -186,7 +186,7 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
         centre.apply ({ work[workCentre], work[workMutedCentre] }, length);
         right.apply ({ work[workRight], work[workMutedRight] }, length);
 
-        if (metering && ! bypass)
+        if (metering && !bypass)
             measureMeters (length, levels);
 
         routeToHost (buffer, start, length);

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P (BlockSizes, ProcessorMeters,
 TEST (ProcessorMetersSwitch, MetersOffChangeNoSampleAndHoldTheirValues)
 {
     const auto input = stereoSignal (48000);
-    const auto configure = [] (QuorvendaAudioProcessor& p) {
+    const auto configure = [] (QuorvendaAudioProcessor& p)
+    {
         setRaw (p, centerProminence, 6.0f);
         setRaw (p, centerWidth, 40.0f);
         setRaw (p, muteLeft, 1.0f);
@@ -101,20 +102,20 @@ TEST (ProcessorMetersSwitch, MetersOffChangeNoSampleAndHoldTheirValues)
     const auto expected = render (*metered, input, 256);
     ASSERT_GT (metered->ebuMeters[centre]->getHeldValue(), 0.1f);
 
-    for (const auto switchAt : { 0, 24064 })
+    for (const auto switchAt : {0, 24064})
     {
         SCOPED_TRACE (testing::Message() << "meters off from sample " << switchAt);
         auto unmetered = preparedProcessor (256);
         configure (*unmetered);
-        float heldAtSwitch[2] {};
+        float heldAtSwitch[2]{};
 
-        const auto output = render (*unmetered, input, 256, false, [&] (int start) {
+        const auto output = render (*unmetered, input, 256, false, [&] (int start)
+                                    {
             if (start != switchAt)
                 return;
             unmetered->setMetersEnabled (false);
             heldAtSwitch[0] = unmetered->ebuMeters[centre]->getHeldValue();
-            heldAtSwitch[1] = unmetered->peakMeters[centre]->getHeldValue();
-        });
+            heldAtSwitch[1] = unmetered->peakMeters[centre]->getHeldValue(); });
 
         for (int c = 0; c < numHostChannels; ++c)
             EXPECT_EQ (std::memcmp (output.getReadPointer (c), expected.getReadPointer (c), sizeof (float) * (size_t) input.getNumSamples()), 0)
