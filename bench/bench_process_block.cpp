@@ -1,9 +1,13 @@
 // One host block of the product processor with every feature on, against the block's real-time
 // period. Blocks that complete a hop carry its cost, so besides the mean the worst block counts:
-// that is what must fit in the period (at 192 kHz with blocks of 64, 333 us). The per-block
+// that is what must fit in the period (at 192 kHz with blocks of 64, 333 us; at 96 kHz with
+// blocks of 32, 333 us too). The per-block
 // figures are the thread's own CPU time, so a busy machine preempting the thread does not count
 // as the processor's cost; the benchmark's own Time column is wall-clock. On a shared machine a
-// rare block can still be slowed from outside, so the 99.9th percentile is given beside the worst.
+// rare block can still be slowed from outside, so the 99.9th percentile is given beside the worst,
+// and steady_worst: the blocks repeat the same pattern of hops and meter refreshes every 4800
+// blocks, so each position of that pattern is taken at its quickest over the passes, and the
+// worst position is what the processor itself costs at its worst.
 // The third argument, when 1, sweeps the band-pass: every parameter that changes its curve takes a
 // new value before every block, as fast automation does.
 #include "engine/QuorvendaAudioProcessor.h"
@@ -46,6 +50,31 @@ double threadCpuSeconds()
     timespec now {};
     clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
     return (double) now.tv_sec + 1.0e-9 * (double) now.tv_nsec;
+}
+
+// A multiple of the blocks between two hops and between two loudness refreshes at every setting
+// below (at 192 kHz / 64: 64 and 300; at 48 kHz / 512: 2 and 10).
+constexpr size_t patternBlocks = 4800;
+
+/** The worst position of the block pattern, each position at its quickest over the passes. */
+double steadyWorst (const std::vector<double>& blockSeconds)
+{
+    const auto passes = blockSeconds.size() / patternBlocks;
+
+    if (passes == 0)
+        return 0.0;
+
+    double worst = 0.0;
+
+    for (size_t position = 0; position < patternBlocks; ++position)
+    {
+        auto quickest = blockSeconds[position];
+        for (size_t pass = 1; pass < passes; ++pass)
+            quickest = std::min (quickest, blockSeconds[pass * patternBlocks + position]);
+        worst = std::max (worst, quickest);
+    }
+
+    return worst;
 }
 
 void processBlock (benchmark::State& state)
@@ -119,6 +148,7 @@ void processBlock (benchmark::State& state)
     }
 
     const auto periodMicroseconds = 1.0e6 * blockSize / rate;
+    state.counters["steady_worst_us"] = 1.0e6 * steadyWorst (blockSeconds);
     state.counters["mean_us"] = 1.0e6 * totalSeconds / (double) state.iterations();
     state.counters["worst_us"] = 1.0e6 * worstSeconds;
     for (const auto& [name, fraction] : { std::pair { "p99_us", 0.99 }, { "p99.9_us", 0.999 } })
@@ -136,8 +166,9 @@ void processBlock (benchmark::State& state)
 // Enough blocks for a few hundred hops each; the hop sets the worst block.
 // Arguments: rate, block size, band-pass sweep.
 BENCHMARK (processBlock)->Args ({ 48000, 512, 0 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock)->Args ({ 192000, 64, 0 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({192000, 64, 0})->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({96000, 32, 0})->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 BENCHMARK (processBlock)->Args ({ 48000, 512, 1 })->Iterations (20000)->UseManualTime()->Unit (benchmark::kMicrosecond);
-BENCHMARK (processBlock)->Args ({ 192000, 64, 1 })->Iterations (40000)->UseManualTime()->Unit (benchmark::kMicrosecond);
+BENCHMARK (processBlock)->Args ({192000, 64, 1})->Iterations (48000)->UseManualTime()->Unit (benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -41,6 +41,11 @@ void MeterEBU::prepare (int blockSize, int numChannels, double newSampleRate)
 
     ring.clear();
     ringFifo.reset();
+
+    // An empty ring sums to exactly 0, and a recount from here covers it after one ring length.
+    runningSum = 0.0;
+    recountSum = 0.0;
+    recountLength = 0;
 }
 
 void MeterEBU::rebuild (int blockSize, int numChannels, double newSampleRate)
@@ -115,33 +120,61 @@ void MeterEBU::pushToRing (int numChannels, int numSamples) noexcept
     int start1, size1, start2, size2;
     ringFifo.prepareToWrite (numSamples, start1, size1, start2, size2);
 
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        ring.copyFrom (channel, start1, scratch, channel, 0, size1);
+    const auto ringLength = ring.getNumSamples();
+    int source = 0;
 
-        if (size2 > 0)
-            ring.copyFrom (channel, start2, scratch, channel, size1, size2);
+    for (auto [slot, size] : {std::pair{start1, size1}, std::pair{start2, size2}})
+    {
+        while (size > 0)
+        {
+            // Pieces end where a recount has covered the whole ring.
+            const auto length = juce::jmin (size, ringLength - recountLength);
+
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                const auto* filtered = scratch.getReadPointer (channel, source);
+                auto* slots = ring.getWritePointer (channel, slot);
+                accumulate (filtered, slots, length);
+                juce::FloatVectorOperations::copy (slots, filtered, length);
+            }
+
+            recountLength += length;
+
+            if (recountLength == ringLength)
+            {
+                runningSum = recountSum;
+                recountSum = 0.0;
+                recountLength = 0;
+            }
+
+            slot += length;
+            source += length;
+            size -= length;
+        }
     }
 
     ringFifo.finishedWrite (size1 + size2);
 }
 
+void MeterEBU::accumulate (const float* incoming, const float* outgoing, int numSamples) noexcept
+{
+    double entering = 0.0, leaving = 0.0;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        entering += (double) (incoming[i] * incoming[i]);
+        leaving += (double) (outgoing[i] * outgoing[i]);
+    }
+
+    runningSum += entering - leaving;
+    recountSum += entering;
+}
+
 float MeterEBU::levelOfRing() const noexcept
 {
-    // The window is the whole ring, including the slot the FIFO keeps free.
-    const auto length = ring.getNumSamples();
-    double meanPower = 0.0;
-
-    for (int channel = 0; channel < ring.getNumChannels(); ++channel)
-    {
-        const auto* samples = ring.getReadPointer (channel);
-        double sum = 0.0;
-
-        for (int i = 0; i < length; ++i)
-            sum += (double) (samples[i] * samples[i]);
-
-        meanPower += sum / (double) length;
-    }
+    // The window is the whole ring, including the slot the FIFO keeps free. Rounding can leave a
+    // running sum a hair below 0 once a loud passage has left.
+    const auto meanPower = juce::jmax (0.0, runningSum) / (double) ring.getNumSamples();
 
     const auto rms = (float) std::sqrt (meanPower);
     const auto decibels = rms > 0.0f ? juce::jmax (20.0f * std::log10 (rms), floorDecibels) : floorDecibels;

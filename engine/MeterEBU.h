@@ -13,6 +13,12 @@ namespace tk::vx
 
     Several channels add their mean powers into one level; the product feeds one channel.
 
+    The ring's sum of squares is kept as samples enter and leave it, so no block reads the whole
+    window. So that rounding cannot build up, a second sum adds only the squares entering since it
+    last started; once it has covered a whole ring it is the ring's sum, with nothing subtracted,
+    and replaces the running one. Rounding left by a loud passage thus lasts at most one ring
+    length after the passage has left, and stays a hair of the loud passage's power.
+
     Threading as IMeter: every buffer is sized in prepare(), so process() never allocates. Blocks
     longer than the block size given to prepare() are filtered in pieces of that size.
 */
@@ -36,12 +42,19 @@ private:
 
     void rebuild (int blockSize, int numChannels, double newSampleRate);
     void pushToRing (int numChannels, int numSamples) noexcept;
+    void accumulate (const float* incoming, const float* outgoing, int numSamples) noexcept;
     float levelOfRing() const noexcept;
 
     Stage shelfStage, highPassStage;
     juce::AbstractFifo ringFifo { 1 };
     juce::AudioBuffer<float> ring { 1, 1 };
     juce::AudioBuffer<float> scratch;
+
+    /** The sum over the ring of every channel's squares, each formed in single precision. */
+    double runningSum = 0.0;
+    /** The squares of the samples written since the recount started, and how many positions. */
+    double recountSum = 0.0;
+    int recountLength = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterEBU)
 };

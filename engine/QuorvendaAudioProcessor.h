@@ -92,6 +92,12 @@ public:
     /** The whole audio path of one host block. */
     void processInternal (juce::AudioBuffer<float>& buffer, bool bypassed) noexcept;
 
+    /** Whether blocks feed the six meters (on by default). Off, the meters keep their held values
+        and cost nothing: for an offline render that nobody watches. The audio is the same either
+        way. May be called from any thread; takes effect at the next block. */
+    void setMetersEnabled (bool shouldMeter) noexcept { metersEnabled.store (shouldMeter, std::memory_order_relaxed); }
+    bool areMetersEnabled() const noexcept { return metersEnabled.load (std::memory_order_relaxed); }
+
     //==============================================================================
     /** A fader drag starts or a mute is clicked: begins the change gestures of the parameter and,
         while linking is on, of its left/right partner. */
@@ -149,6 +155,8 @@ private:
 
     /** Every parameter's value, cached once so a block never looks one up by name. */
     std::array<std::atomic<float>*, numParameters> parameterValues {};
+
+    std::atomic<bool> metersEnabled{true};
 
     /** Six channels (left, right, centre, then the same with their mutes), sized in prepareToPlay. */
     juce::AudioBuffer<float> workBuffer;

@@ -147,6 +147,7 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
 
     const auto numSamples = buffer.getNumSamples();
     const auto bypass = bypassed || isSoftBypassed();
+    const auto metering = areMetersEnabled();
 
     levelTrimRamp.current = bypass ? 1.0f : gainFromDecibels (readParameter (levelTrimIndex));
     engine->setBlockSettings (readEngineSettings (bypass));
@@ -185,13 +186,13 @@ void QuorvendaAudioProcessor::processInternal (juce::AudioBuffer<float>& buffer,
         centre.apply ({ work[workCentre], work[workMutedCentre] }, length);
         right.apply ({ work[workRight], work[workMutedRight] }, length);
 
-        if (! bypass)
+        if (metering && !bypass)
             measureMeters (length, levels);
 
         routeToHost (buffer, start, length);
     }
 
-    if (numSamples > 0)
+    if (metering && numSamples > 0)
         updateHeldValues (numSamples, levels);
 
     for (auto* ramp : { &levelTrimRamp, &leftGainRamp, &centerGainRamp, &rightGainRamp })

@@ -8,6 +8,10 @@ namespace tk::vx::quorvenda::render
 {
 namespace
 {
+// Files are read and written in large pieces: a render moves tens of megabytes, and small
+// pieces would make thousands of system calls.
+constexpr int fileBufferBytes = 1 << 20;
+
 /** Passes a stream through, noting where the first read after watchNextRead() began: where a
     format reader finds its sample data. */
 class ReadStartStream : public juce::InputStream
@@ -93,7 +97,7 @@ std::unique_ptr<juce::AudioFormatReader> openAudioFile (const juce::File& file, 
         return nullptr;
     }
 
-    auto* stream = new ReadStartStream (std::move (fileStream));
+    auto* stream = new ReadStartStream (std::make_unique<juce::BufferedInputStream> (fileStream.release(), fileBufferBytes, true));
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (std::unique_ptr<juce::InputStream> (stream)));
@@ -156,7 +160,7 @@ FloatWavWriter::FloatWavWriter (const juce::File& targetFile, int numChannels, d
     if (! (sampleRate > 0.0 && sampleRate <= largestWavSampleRate (numChannels)))
         return;
 
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
+    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile(), (size_t) fileBufferBytes);
 
     if (! stream->openedOk())
         return;

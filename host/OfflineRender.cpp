@@ -74,6 +74,8 @@ RenderResult renderToFiles (QuorvendaAudioProcessor& processor, juce::AudioForma
         }
     }
 
+    // Nobody watches the meters of an offline render; they change no sample.
+    processor.setMetersEnabled (false);
     processor.setRateAndBufferSizeDetails (sampleRate, job.blockSize);
     processor.prepareToPlay (sampleRate, job.blockSize);
 

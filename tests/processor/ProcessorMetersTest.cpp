@@ -1,6 +1,8 @@
 // The meters as the audio path feeds them, at the block sizes hosts use.
 #include "ProcessorFixture.h"
 
+#include <cstring>
+
 using namespace tk::vx::quorvenda;
 using namespace tk::vx::quorvenda::test;
 
@@ -103,4 +105,46 @@ INSTANTIATE_TEST_SUITE_P (BlockSizes, ProcessorMeters,
                                              MeterSetup { 48000.0, 100, 100 }, MeterSetup { 96000.0, 64, 64 },
                                              MeterSetup { 192000.0, 64, 64 }, MeterSetup { 44100.0, 44, 44 },
                                              MeterSetup { 192000.0, 64, 4032 }, MeterSetup { 48000.0, 32, 1000 }));
+
+// An offline render switches the meters off: not one output sample may change, and the held
+// values stay where they were while the switch is off.
+TEST (ProcessorMetersSwitch, MetersOffChangeNoSampleAndHoldTheirValues)
+{
+    const auto input = stereoSignal (48000);
+    const auto configure = [] (QuorvendaAudioProcessor& p)
+    {
+        setRaw (p, centerProminence, 6.0f);
+        setRaw (p, centerWidth, 40.0f);
+        setRaw (p, muteLeft, 1.0f);
+        setRaw (p, rightGain, -4.0f);
+    };
+
+    auto metered = preparedProcessor (256);
+    configure (*metered);
+    const auto expected = render (*metered, input, 256);
+    ASSERT_GT (metered->ebuMeters[centre]->getHeldValue(), 0.1f);
+
+    for (const auto switchAt : {0, 24064})
+    {
+        SCOPED_TRACE (testing::Message() << "meters off from sample " << switchAt);
+        auto unmetered = preparedProcessor (256);
+        configure (*unmetered);
+        float heldAtSwitch[2]{};
+
+        const auto output = render (*unmetered, input, 256, false, [&] (int start)
+                                    {
+            if (start != switchAt)
+                return;
+            unmetered->setMetersEnabled (false);
+            heldAtSwitch[0] = unmetered->ebuMeters[centre]->getHeldValue();
+            heldAtSwitch[1] = unmetered->peakMeters[centre]->getHeldValue(); });
+
+        for (int c = 0; c < numHostChannels; ++c)
+            EXPECT_EQ (std::memcmp (output.getReadPointer (c), expected.getReadPointer (c), sizeof (float) * (size_t) input.getNumSamples()), 0)
+                << "channel " << c;
+
+        EXPECT_EQ (unmetered->ebuMeters[centre]->getHeldValue(), heldAtSwitch[0]);
+        EXPECT_EQ (unmetered->peakMeters[centre]->getHeldValue(), heldAtSwitch[1]);
+    }
+}
 } // namespace
