@@ -4,17 +4,14 @@
 // seconds; a crash, a sanitizer report, a deadlock, non-finite output or a save that does not
 // hold a whole restored state fails it.
 #include "engine/QuorvendaAudioProcessor.h"
+#include "support/ThreadedTestTools.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -104,58 +101,6 @@ juce::MemoryBlock stateWithPattern (QuorvendaAudioProcessor& processor, const Pa
     processor.getStateInformation (block);
     return block;
 }
-
-/** Aborts the process (with a message) unless disarmed in time: a deadlock must fail, not hang. */
-class Watchdog
-{
-public:
-    explicit Watchdog (const char* what)
-        : thread ([this, what]
-                  {
-                      std::unique_lock<std::mutex> lock (mutex);
-
-                      if (! condition.wait_for (lock, deadlockTimeout, [this] { return disarmed; }))
-                      {
-                          std::fprintf (stderr, "Deadlock: %s did not finish\n", what);
-                          std::abort();
-                      }
-                  })
-    {
-    }
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            disarmed = true;
-        }
-
-        condition.notify_all();
-        thread.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    bool disarmed = false;
-    std::thread thread;
-};
-
-/** Faults seen on any thread; the first one's description is kept. */
-struct Faults
-{
-    void report (const std::string& what)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-
-        if (count++ == 0)
-            first = what;
-    }
-
-    std::mutex mutex;
-    int count = 0;
-    std::string first;
-};
 
 class ConcurrentState : public ::testing::TestWithParam<Layout>
 {
@@ -294,7 +239,7 @@ protected:
 
     void run (Layout layout)
     {
-        const Watchdog watchdog ("the threads of one layout");
+        const tk::vx::test::Watchdog watchdog ("the threads of one layout", deadlockTimeout);
         std::vector<std::thread> threads;
 
         threads.emplace_back ([this] { runAudio(); });
@@ -324,7 +269,7 @@ protected:
 
     std::atomic<bool> stop { false };
     std::atomic<int> savesChecked { 0 }, blocksPlayed { 0 };
-    Faults faults;
+    tk::vx::test::Faults faults;
 };
 
 TEST_P (ConcurrentState, RunsCleanAndSavesWholeRestoredStates)
