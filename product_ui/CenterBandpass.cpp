@@ -69,6 +69,7 @@ CenterBandpass::CenterBandpass (IPlugin& pluginToUse)
 
 CenterBandpass::~CenterBandpass()
 {
+    detachParameters();
     endOpenGestures();
 
     bandpassSlider.reset();

@@ -75,8 +75,8 @@ MainComponent::MainComponent (QuorvendaAudioProcessor& processorToUse)
     linkButton->setClickingTogglesState (true);
     linkButton->setTriggeredOnMouseDown (true);
 
-    linkButtonAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (
-        processor.parameters, parameterIDs[QuorvendaAudioProcessor::linkIndex], *linkButton);
+    if (auto* link = processor.parameters.getParameter (parameterIDs[QuorvendaAudioProcessor::linkIndex]))
+        linkButtonAttachment = std::make_unique<PluginButtonAttachment> (processor, *link, *linkButton);
 
     setSize (baseWidth, baseHeight);
 }

@@ -6,6 +6,7 @@
 #include "product_ui/VUFader.h"
 #include "product_ui/VerticalSlider.h"
 #include "ui/IMainComponent.h"
+#include "ui/PluginButtonAttachment.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -63,7 +64,7 @@ private:
     int bandpassThumbIndex() const;
 
     QuorvendaAudioProcessor& processor;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> linkButtonAttachment;
+    std::unique_ptr<PluginButtonAttachment> linkButtonAttachment;
     juce::Rectangle<float> leftArea, rightArea;
     std::unique_ptr<component::VerticalSlider> prominenceSlider, levelTrimSlider, widthSlider;
     std::unique_ptr<component::VUFader> faderL, faderC, faderR;

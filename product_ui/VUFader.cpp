@@ -61,6 +61,8 @@ VUFader::VUFader (QuorvendaAudioProcessor& processorToUse, int channelToUse)
 
 VUFader::~VUFader()
 {
+    detachParameters();
+
     if (dragInProgress)
         processor.endLinkedGesture (gainIndex());
 

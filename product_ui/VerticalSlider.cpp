@@ -18,8 +18,10 @@ VerticalSlider::VerticalSlider (IPlugin& pluginToUse, const juce::String& parame
     slider->addListener (this);
     slider->setSliderSnapsToMousePosition (true);
 
+    // No undo manager for JUCE, which would begin the drag's step on it without the state lock;
+    // sliderDragStarted begins it through the plug-in.
     if (parameter != nullptr)
-        attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (plugin.parameters, parameterID, *slider);
+        attachment = std::make_unique<juce::SliderParameterAttachment> (*parameter, *slider, nullptr);
     else
         slider->setEnabled (false);
 

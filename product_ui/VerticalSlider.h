@@ -15,7 +15,8 @@ namespace tk::vx::quorvenda::component
     word per line) at the foot, on a translucent rounded panel.
 
     The slider is bound through JUCE's slider attachment, so the host, the value box and undo all
-    go through the parameter tree; the strip only starts a new undo step when a drag begins.
+    go through the parameter tree; the strip only starts a new undo step when a drag begins,
+    through the plug-in, under its state lock (the attachment is given no undo manager).
     For an ID that names no parameter the strip stays inert: a disabled slider, empty texts.
 
     Threading: message thread only.
@@ -47,7 +48,7 @@ private:
     std::unique_ptr<juce::Label> makeLabel (const juce::String& name);
 
     IPlugin& plugin;
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
+    std::unique_ptr<juce::SliderParameterAttachment> attachment;
     std::unique_ptr<SliderLinear> slider;
     std::unique_ptr<juce::Label> maxValueLabel, minValueLabel, nameLabel;
 

@@ -26,10 +26,20 @@ ParameterAttachment::ParameterAttachment (IPlugin& p)
 
 ParameterAttachment::~ParameterAttachment()
 {
+    // The derived part is gone already: a callback from another thread would have reached a
+    // half-destroyed object. Its destructor must call detachParameters first.
+    jassert (attachedIDs.isEmpty());
+    detachParameters();
+}
+
+void ParameterAttachment::detachParameters()
+{
+    // Removing a listener waits for a callback that another thread is making to it.
     for (const auto& id : attachedIDs)
         plugin.parameters.removeParameterListener (id, this);
 
-    // The AsyncUpdater base withdraws a pending delivery after this.
+    attachedIDs.clear();
+    cancelPendingUpdate();
 }
 
 void ParameterAttachment::attachParameter (const juce::String& parameterID)

@@ -19,7 +19,9 @@ namespace tk::vx
     callbacks (which take `lock` and check `updating`) do not write the value back.
 
     Attach parameters in the derived constructor's body: attaching delivers the current value at
-    once through the virtual valueChanged, so the controls it moves must already exist.
+    once through the virtual valueChanged, so the controls it moves must already exist. Call
+    detachParameters first thing in the most-derived destructor: until it returns, another thread
+    may be calling parameterChanged on this object.
 
     Threading: parameterChanged runs on any thread; off the message thread it takes no lock and
     allocates nothing. Everything else is message thread only.
@@ -57,6 +59,11 @@ public:
     bool isUpdating() const noexcept { return updating; }
 
 protected:
+    /** Stops following every parameter and withdraws a pending delivery. Once it returns, no
+        callback runs or arrives on any thread, so the most-derived destructor calls it before
+        any of its members or overrides are destroyed. */
+    void detachParameters();
+
     IPlugin& plugin;
     /** True while a delivery runs (message thread only). */
     bool updating = false;

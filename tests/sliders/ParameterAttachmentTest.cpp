@@ -19,6 +19,7 @@ constexpr int muteLeft = 7, leftGain = 11, centerGain = 12, bandpassLow = 3, ban
 struct Recorder : tk::vx::ParameterAttachment
 {
     using tk::vx::ParameterAttachment::ParameterAttachment;
+    ~Recorder() override { detachParameters(); }
 
     void valueChanged (int index, float value) override
     {

@@ -5,6 +5,14 @@
 
 #include "support/TemporaryHome.h"
 
+#ifdef QUORVENDA_TSAN_SUPPRESSIONS
+// Read by ThreadSanitizer before main; TSAN_OPTIONS can still override each option.
+extern "C" const char* __tsan_default_options()
+{
+    return "halt_on_error=1:second_deadlock_stack=1:suppressions=" QUORVENDA_TSAN_SUPPRESSIONS;
+}
+#endif
+
 int main (int argc, char** argv)
 {
     tk::vx::test::redirectHomeToTemporaryFolder ("quorvenda-tests-");

@@ -4,7 +4,7 @@
 // seconds; a crash, a sanitizer report, a deadlock, non-finite output or a save that does not
 // hold a whole restored state fails it.
 #include "engine/QuorvendaAudioProcessor.h"
-#include "threads/Watchdog.h"
+#include "support/ThreadedTestTools.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -12,9 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -104,22 +101,6 @@ juce::MemoryBlock stateWithPattern (QuorvendaAudioProcessor& processor, const Pa
     processor.getStateInformation (block);
     return block;
 }
-
-/** Faults seen on any thread; the first one's description is kept. */
-struct Faults
-{
-    void report (const std::string& what)
-    {
-        const std::lock_guard<std::mutex> lock (mutex);
-
-        if (count++ == 0)
-            first = what;
-    }
-
-    std::mutex mutex;
-    int count = 0;
-    std::string first;
-};
 
 class ConcurrentState : public ::testing::TestWithParam<Layout>
 {
@@ -288,7 +269,7 @@ protected:
 
     std::atomic<bool> stop { false };
     std::atomic<int> savesChecked { 0 }, blocksPlayed { 0 };
-    Faults faults;
+    tk::vx::test::Faults faults;
 };
 
 TEST_P (ConcurrentState, RunsCleanAndSavesWholeRestoredStates)

@@ -3,7 +3,7 @@
 // change (undo, redo, A/B, a preset, a restore) and waits in the host's callback, the host's save
 // or restore must finish: it may not wait for anything the message thread holds.
 #include "engine/QuorvendaAudioProcessor.h"
-#include "threads/Watchdog.h"
+#include "support/ThreadedTestTools.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
