@@ -113,8 +113,7 @@ float QuorvendaAudioProcessor::readParameter (ParameterIndex index) const noexce
 {
     // Whatever reached the parameter (automation, a restored state), a non-finite value plays
     // as the parameter's default.
-    const auto value = parameterValues[(size_t) index]->load (std::memory_order_relaxed);
-    return std::isfinite (value) ? value : defaultValues.getUnchecked (index);
+    return playableValue (index, parameterValues[(size_t) index]->load (std::memory_order_relaxed));
 }
 
 SpectralEngine::BlockSettings QuorvendaAudioProcessor::readEngineSettings (bool bypass) const noexcept

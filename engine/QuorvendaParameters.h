@@ -2,6 +2,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cmath>
+
 namespace tk::vx::quorvenda
 {
 /**
@@ -25,6 +27,13 @@ public:
 
     /** Default raw values (in each parameter's own unit) in index order. */
     static juce::Array<float> defaultValues;
+
+    /** The raw value a parameter plays as: its default when the value is no finite number (a
+        host may send NaN). */
+    static float playableValue (int index, float rawValue) noexcept
+    {
+        return std::isfinite (rawValue) || !juce::isPositiveAndBelow (index, numParameters) ? rawValue : defaultValues.getUnchecked (index);
+    }
 
     /** Creates the 14 parameters in index order in the given tree. */
     static void addParametersTo (juce::AudioProcessorValueTreeState& tree);

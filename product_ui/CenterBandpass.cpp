@@ -28,16 +28,11 @@ CenterBandpass::CenterBandpass (IPlugin& pluginToUse)
     bandpassSlider->addListener (this);
 
     initSliderMinMax (bandpassSlider.get(), parameterIDs[lowIndex], parameterIDs[highIndex]);
+    bandpassSlider->onReset = [this]
+    { writeReset(); };
+    // Each delivery shows both thumbs, so opening the panel shows them and writes nothing.
     attachParameter (parameterIDs[lowIndex]);
     attachParameter (parameterIDs[highIndex]);
-
-    if (parameterAt (lowIndex) != nullptr && parameterAt (highIndex) != nullptr)
-    {
-        bandpassSlider->setMinAndMaxValues (plugin.parameters.getRawParameterValue (parameterIDs[lowIndex])->load(),
-                                            plugin.parameters.getRawParameterValue (parameterIDs[highIndex])->load(),
-                                            juce::sendNotificationSync);
-        bandpassSlider->valueChanged();
-    }
 
     lowSlope18Button = makeSlopeButton ("18dB lowpass button", 1, BinaryData::slope_low18_png, BinaryData::slope_low18_pngSize,
                                         BinaryData::slope_low18_down_png, BinaryData::slope_low18_down_pngSize);
@@ -155,52 +150,86 @@ float CenterBandpass::thumbValue (int index) const
     return (float) (index == lowIndex ? bandpassSlider->getMinValue() : bandpassSlider->getMaxValue());
 }
 
-bool CenterBandpass::thumbDiffersFromParameter (int index) const
+bool CenterBandpass::differsFromParameter (int index, float value) const
 {
     const auto& id = parameterIDs[index];
     const auto range = plugin.parameters.getParameterRange (id);
-    return range.snapToLegalValue (thumbValue (index)) != plugin.parameters.getRawParameterValue (id)->load();
+    return range.snapToLegalValue (value) != plugin.parameters.getRawParameterValue (id)->load();
 }
 
-void CenterBandpass::writeThumbs()
+void CenterBandpass::showFrequencies()
 {
-    const bool inDrag = draggedThumb > 0;
-    bool transactionBegun = false;
+    auto shown = [this] (int index)
+    {
+        auto* raw = plugin.parameters.getRawParameterValue (parameterIDs[index]);
+        return raw != nullptr ? playableValue (index, raw->load()) : defaultValues[index];
+    };
 
-    for (const auto index : {lowIndex, highIndex})
+    bandpassSlider->showMinAndMax (shown (lowIndex), shown (highIndex));
+}
+
+void CenterBandpass::writeDraggedThumbs()
+{
+    const auto dragged = draggedThumb == 1 ? lowIndex : highIndex;
+    const auto other = dragged == lowIndex ? highIndex : lowIndex;
+    // Both are read first: writing one shows both parameters again, the other one's still old.
+    const auto draggedValue = thumbValue (dragged), otherValue = thumbValue (other);
+    const auto linked = bandpassSlider->isLinkedDrag();
+
+    auto write = [this] (int index, float value)
     {
         auto* parameter = parameterAt (index);
 
-        if (parameter == nullptr || !thumbDiffersFromParameter (index))
+        if (parameter == nullptr || !differsFromParameter (index, value))
+            return;
+
+        // A linked thumb's gesture joins the drag's.
+        auto& open = index == lowIndex ? lowGestureOpen : highGestureOpen;
+        if (!open)
+        {
+            parameter->beginChangeGesture();
+            open = true;
+        }
+
+        parameter->setValueNotifyingHost (plugin.parameters.getParameterRange (parameterIDs[index]).convertTo0to1 (value));
+    };
+
+    write (dragged, draggedValue);
+
+    if (linked)
+        write (other, otherValue);
+}
+
+void CenterBandpass::writeReset()
+{
+    const juce::ScopedLock scope (lock);
+
+    if (updating)
+        return;
+
+    const std::pair<int, float> thumbs[] = {{lowIndex, thumbValue (lowIndex)}, {highIndex, thumbValue (highIndex)}};
+    bool transactionBegun = false;
+
+    for (const auto& [index, value] : thumbs)
+    {
+        auto* parameter = parameterAt (index);
+
+        if (parameter == nullptr || !differsFromParameter (index, value))
             continue;
 
-        const auto normalised = juce::jlimit (0.0f, 1.0f, plugin.parameters.getParameterRange (parameterIDs[index]).convertTo0to1 (thumbValue (index)));
+        // Both thumbs in one undo step.
+        if (!transactionBegun)
+        {
+            plugin.beginUndoTransaction();
+            transactionBegun = true;
+        }
 
-        if (inDrag)
-        {
-            // A Shift-linked drag also moves the other thumb: its gesture joins the drag's.
-            auto& open = index == lowIndex ? lowGestureOpen : highGestureOpen;
-            if (!open)
-            {
-                parameter->beginChangeGesture();
-                open = true;
-            }
-            parameter->setValueNotifyingHost (normalised);
-        }
-        else
-        {
-            // A reset, or a drag's value that arrived after the mouse was released: one edit of
-            // its own, both thumbs in one undo step.
-            if (!transactionBegun)
-            {
-                plugin.beginUndoTransaction();
-                transactionBegun = true;
-            }
-            parameter->beginChangeGesture();
-            parameter->setValueNotifyingHost (normalised);
-            parameter->endChangeGesture();
-        }
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (plugin.parameters.getParameterRange (parameterIDs[index]).convertTo0to1 (value));
+        parameter->endChangeGesture();
     }
+
+    showFrequencies();
 }
 
 void CenterBandpass::endOpenGestures()
@@ -245,20 +274,23 @@ void CenterBandpass::sliderDragEnded (juce::Slider* slider)
 
     // The slider already holds the drag's last values, whose notification may still be on its way.
     if (draggedThumb > 0 && !updating)
-        writeThumbs();
+        writeDraggedThumbs();
 
     endOpenGestures();
     draggedThumb = -1;
+    showFrequencies();
 }
 
 void CenterBandpass::sliderValueChanged (juce::Slider* slider)
 {
     const juce::ScopedLock scope (lock);
 
-    if (slider != bandpassSlider.get() || updating)
+    // Only a drag writes here; a reset has written already, and everything else came from the
+    // parameters.
+    if (slider != bandpassSlider.get() || updating || draggedThumb <= 0)
         return;
 
-    writeThumbs();
+    writeDraggedThumbs();
 }
 
 void CenterBandpass::buttonClicked (juce::Button* button)
@@ -304,16 +336,16 @@ void CenterBandpass::valueChanged (int parameterIndex, float value)
     switch (parameterIndex)
     {
         case lowIndex:
-            bandpassSlider->setMinValue (value, juce::sendNotificationSync, false);
-            break;
         case highIndex:
-            bandpassSlider->setMaxValue (value, juce::sendNotificationSync, false);
+            // Both thumbs at once: one at a time, JUCE would stop the moving one at the other's
+            // old place.
+            showFrequencies();
             break;
         case lowSlopeIndex:
         case highSlopeIndex:
         {
             const auto buttons = getSlopeButtons (parameterIndex);
-            const auto slope = juce::roundToInt (value);
+            const auto slope = juce::roundToInt (playableValue (parameterIndex, value));
             auto* button = slope == -18 ? buttons[0] : slope == -12 ? buttons[1]
                                                    : slope == -6    ? buttons[2]
                                                                     : nullptr;

@@ -16,11 +16,11 @@ namespace tk::vx::quorvenda::component
     The "CENTER BANDPASS EQ" panel: a two-thumb slider for the low and high band-pass
     frequencies and two rows of slope buttons (-18, -12, -6 dB/oct) for the low and high slopes.
 
-    The panel writes what the slider shows: after any change that the user made (a drag, a typed
-    value, a reset), every thumb whose value differs from its parameter is written, inside a
-    change gesture and an undo transaction begun for that edit; changes delivered from the
-    parameters are not written back. Every gesture begun is ended, at the latest when the panel
-    goes away.
+    The slider shows what the two frequency parameters hold, whatever order their changes arrive
+    in; showing them writes nothing. The panel writes only what the user does: a drag (or a typed
+    value) writes the dragged thumb's parameter, and the other one's only while the drag links the
+    thumbs; a reset writes both, in one undo step. Every gesture begun is ended, at the latest when
+    the panel goes away. A frequency that is no number shows as its default, as it plays.
 
     Threading: message thread only; parameter changes from other threads arrive through
     ParameterAttachment.
@@ -62,8 +62,11 @@ private:
     juce::RangedAudioParameter* parameterAt (int index) const;
     /** The slider's value for a frequency parameter (3 or 5). */
     float thumbValue (int index) const;
-    bool thumbDiffersFromParameter (int index) const;
-    void writeThumbs();
+    bool differsFromParameter (int index, float value) const;
+    /** Moves both thumbs to what the frequency parameters hold, telling nobody. */
+    void showFrequencies();
+    void writeDraggedThumbs();
+    void writeReset();
     void endOpenGestures();
 
     int draggedThumb = -1;

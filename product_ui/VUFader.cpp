@@ -54,7 +54,7 @@ VUFader::VUFader (QuorvendaAudioProcessor& processorToUse, int channelToUse)
     attachParameter (gainID);
 
     if (auto* gain = processor.parameters.getRawParameterValue (gainID))
-        fader->setValue (gain->load(), juce::sendNotificationSync);
+        fader->setValue (playableValue (gainIndex(), gain->load()), juce::sendNotificationSync);
 
     setSize (100, 500);
 }
@@ -131,6 +131,9 @@ void VUFader::buttonClicked (juce::Button* button)
 
 void VUFader::valueChanged (int parameterIndex, float value)
 {
+    // A value that is no number (a host may send one) shows as the default it plays as.
+    value = playableValue (parameterIndex, value);
+
     if (parameterIndex == muteIndex())
         muteButton->setToggleState (value != 0.0f, juce::sendNotificationSync);
     else if (parameterIndex == gainIndex())

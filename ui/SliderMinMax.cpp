@@ -15,9 +15,11 @@ juce::MouseEvent withModifiers (const juce::MouseEvent& e, juce::ModifierKeys mo
              e.getNumberOfClicks(), e.mouseWasDraggedSinceMouseDown() };
 }
 
-juce::MouseEvent withShift (const juce::MouseEvent& e)
+// JUCE would keep a linked thumb's distance in values, which on a skewed track throws it far
+// along the screen: the link is done here instead.
+juce::MouseEvent withoutShift (const juce::MouseEvent& e)
 {
-    return withModifiers (e, e.mods.withFlags (juce::ModifierKeys::shiftModifier));
+    return withModifiers (e, e.mods.withoutFlags (juce::ModifierKeys::shiftModifier));
 }
 } // namespace
 
@@ -62,6 +64,57 @@ void SliderMinMax::setDefaultMinMax (double min, double max)
     defaultMax = juce::jmin (max, juce::jmax (end, start));
 }
 
+void SliderMinMax::showMinAndMax (double min, double max)
+{
+    const auto shownMin = juce::jmin (min, max);
+    // Ordered values reach JUCE unswapped and unclamped by the thumbs' previous places.
+    setMinAndMaxValues (shownMin, max, juce::dontSendNotification);
+
+    if (min > max)
+        minBeyondMax = MinBeyondMax{min, getMinValue()};
+    else
+        minBeyondMax.reset();
+
+    valueChanged();
+}
+
+template <typename Handler>
+void SliderMinMax::moveDraggedThumb (bool linked, Handler&& handler)
+{
+    const auto minBefore = getMinValue(), maxBefore = getMaxValue();
+    handler();
+
+    const auto thumb = getThumbBeingDragged();
+
+    if (thumb != 1 && thumb != 2)
+        return;
+
+    linkedDrag = linked;
+
+    if (linked)
+    {
+        // The other thumb follows at the same distance on the track, stopping at the range's end.
+        if (thumb == 1)
+            setMaxValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportionOf (getMinValue()) + linkedDistance)),
+                         juce::sendNotificationAsync, false);
+        else
+            setMinValue (proportionOfLengthToValue (juce::jlimit (0.0, 1.0, proportionOf (getMaxValue()) - linkedDistance)),
+                         juce::sendNotificationAsync, false);
+    }
+    else
+    {
+        // JUCE pushes the other thumb along; the dragged one stops at it instead.
+        if (thumb == 1 && getMaxValue() != maxBefore)
+            setMinAndMaxValues (juce::jmin (getMinValue(), maxBefore), maxBefore, juce::sendNotificationAsync);
+        else if (thumb == 2 && getMinValue() != minBefore)
+            setMinAndMaxValues (minBefore, juce::jmax (getMaxValue(), minBefore), juce::sendNotificationAsync);
+
+        linkedDistance = proportionOf (getMaxValue()) - proportionOf (getMinValue());
+    }
+
+    valueChanged();
+}
+
 void SliderMinMax::mouseDown (const juce::MouseEvent& e)
 {
     if (isDoubleClickReturnEnabled()
@@ -71,31 +124,23 @@ void SliderMinMax::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (dragAfterReset)
-        juce::Slider::mouseDown (withShift (e));
-    else
-        juce::Slider::mouseDown (e);
+    linkedDistance = proportionOf (getMaxValue()) - proportionOf (getMinValue());
+    moveDraggedThumb (dragAfterReset || e.mods.isShiftDown(), [&]
+                      { juce::Slider::mouseDown (withoutShift (e)); });
 }
 
 void SliderMinMax::mouseDrag (const juce::MouseEvent& e)
 {
-    if (! dragAfterReset)
-    {
-        juce::Slider::mouseDrag (e);
-        return;
-    }
-
-    // Shift makes JUCE move the other thumb along, keeping the distance between them.
-    if (isEnabled())
-        juce::Slider::mouseDrag (withShift (e));
-
-    valueChanged();
+    moveDraggedThumb (dragAfterReset || e.mods.isShiftDown(), [&]
+                      { juce::Slider::mouseDrag (withoutShift (e)); });
 }
 
 void SliderMinMax::mouseUp (const juce::MouseEvent& e)
 {
     dragAfterReset = false;
+    // The listeners' drag end still sees whether the drag was linked.
     juce::Slider::mouseUp (e);
+    linkedDrag = false;
 }
 
 void SliderMinMax::mouseDoubleClick (const juce::MouseEvent&)
@@ -107,6 +152,9 @@ void SliderMinMax::mouseDoubleClick (const juce::MouseEvent&)
     dragAfterReset = true;
     setMinAndMaxValues (defaultMin, defaultMax, juce::sendNotificationAsync);
     stoppedDragging();
+
+    if (onReset != nullptr)
+        onReset();
 }
 
 void SliderMinMax::lookAndFeelChanged()
@@ -166,8 +214,12 @@ void SliderMinMax::resized()
 
 void SliderMinMax::valueChanged()
 {
+    if (minBeyondMax.has_value() && minBeyondMax->thumb != getMinValue())
+        minBeyondMax.reset();
+
     if (minLabel != nullptr && ! minLabel->isBeingEdited())
-        minLabel->setText (getTextFromValue (getMinValue()), juce::dontSendNotification);
+        minLabel->setText (getTextFromValue (minBeyondMax.has_value() ? minBeyondMax->value : getMinValue()),
+                           juce::dontSendNotification);
 
     if (maxLabel != nullptr && ! maxLabel->isBeingEdited())
         maxLabel->setText (getTextFromValue (getMaxValue()), juce::dontSendNotification);
@@ -199,6 +251,9 @@ void SliderMinMax::labelTextChanged (juce::Label* label)
     const juce::Point<float> newPosition { getPositionOfValue (newValue), y };
 
     label->setText (getTextFromValue (newValue), juce::dontSendNotification);
+
+    // A typed value moves its own thumb only, also right after a reset.
+    dragAfterReset = false;
 
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const auto now = juce::Time::getCurrentTime();

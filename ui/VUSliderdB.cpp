@@ -108,9 +108,14 @@ void VUSliderdB::paint (juce::Graphics& g)
             g.drawLine (x0, y, x0 + barWidth, y, 1.2f);
     }
 
+    // A value that is no number has no place on the scale: no thumb rather than one at NaN.
     const auto thumbProportion = static_cast<float> (valueToProportionOfLength (getValue()));
-    g.setColour (juce::Colours::white.withAlpha (static_cast<juce::uint8> (0x7f)));
-    g.fillRect (x0 - 2.0f, (1.0f - thumbProportion) * sh + 4.0f, barWidth + 4.0f, 7.0f);
+
+    if (std::isfinite (thumbProportion))
+    {
+        g.setColour (juce::Colours::white.withAlpha (static_cast<juce::uint8> (0x7f)));
+        g.fillRect (x0 - 2.0f, (1.0f - thumbProportion) * sh + 4.0f, barWidth + 4.0f, 7.0f);
+    }
 
     g.setColour (Palette::backgroundDark);
     g.fillRoundedRectangle (layout.textBoxBounds.toFloat(), 8.0f);

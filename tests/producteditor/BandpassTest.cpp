@@ -2,6 +2,8 @@
 // and follows changes made elsewhere without writing them back.
 #include "ProductEditorFixture.h"
 
+#include <limits>
+
 using namespace tk::vx;
 using namespace tk::vx::quorvenda;
 using tk::vx::quorvenda::test::GestureRecorder;
@@ -16,8 +18,14 @@ protected:
     void SetUp() override
     {
         ProductEditorTest::SetUp();
-        setOnMessageThread (3, 100.0f);
-        setOnMessageThread (5, 5000.0f);
+        startFrom (100.0f, 5000.0f);
+    }
+
+    /** Both frequencies set, in the state, with no undo history. */
+    void startFrom (float low, float high)
+    {
+        setOnMessageThread (3, low);
+        setOnMessageThread (5, high);
         flushIntoUndoHistory();
         processor.undoManager.clearUndoHistory();
         processor.undoManager.beginNewTransaction();
@@ -177,11 +185,7 @@ TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
 
     for (const auto& reset : {std::function<void()> (altClick), std::function<void()> (doubleClick)})
     {
-        setOnMessageThread (3, 100.0f);
-        setOnMessageThread (5, 5000.0f);
-        flushIntoUndoHistory();
-        processor.undoManager.clearUndoHistory();
-        processor.undoManager.beginNewTransaction();
+        startFrom (100.0f, 5000.0f);
         GestureRecorder recorder (processor);
 
         reset();
@@ -238,4 +242,164 @@ TEST_F (BandpassTest, ClosingTheEditorMidDragEndsTheGesture)
 
     editor.reset();
     EXPECT_TRUE (recorder.balanced());
+}
+
+TEST_F (BandpassTest, OpeningTheEditorWithLowAboveHighWritesNothing)
+{
+    editor.reset();
+    startFrom (8000.0f, 3000.0f);
+    GestureRecorder recorder (processor);
+
+    editor.reset (dynamic_cast<PluginEditor*> (processor.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    runMessageLoop (30);
+
+    EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
+    EXPECT_EQ (recorder.begun, decltype (recorder.begun){});
+    EXPECT_EQ (raw (3), 8000.0f);
+    EXPECT_EQ (raw (5), 3000.0f);
+    flushIntoUndoHistory();
+    EXPECT_FALSE (processor.undoManager.canUndo());
+
+    // The thumbs cannot cross: the low one waits on the high one, its label reads what it holds.
+    EXPECT_EQ (slider().getMaxValue(), 3000.0);
+    EXPECT_EQ (slider().getMinValue(), 3000.0);
+    EXPECT_EQ (slider().getMinLabel()->getText(), slider().getTextFromValue (8000.0));
+    EXPECT_EQ (slider().getMaxLabel()->getText(), slider().getTextFromValue (3000.0));
+}
+
+TEST_F (BandpassTest, TheThumbsShowWhatTheParametersHoldAfterAnyOrderOfDeliveries)
+{
+    struct Case
+    {
+        const char* name;
+        float low, high;
+        bool fromHostThread;
+    };
+    // One at a time on the message thread, the low frequency arrives above the old high one.
+    const Case cases[] = {
+        {"host thread, both raised", 6000.0f, 9000.0f, true},
+        {"message thread, both raised", 6000.0f, 9000.0f, false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        setOnMessageThread (3, 100.0f);
+        setOnMessageThread (5, 5000.0f);
+        GestureRecorder recorder (processor);
+
+        if (c.fromHostThread)
+        {
+            std::thread host ([this, &c]
+                              {
+                                  parameter (3).setValueNotifyingHost (parameter (3).convertTo0to1 (c.low));
+                                  parameter (5).setValueNotifyingHost (parameter (5).convertTo0to1 (c.high)); });
+            host.join();
+            runMessageLoop (50);
+        }
+        else
+        {
+            setOnMessageThread (3, c.low);
+            setOnMessageThread (5, c.high);
+        }
+
+        EXPECT_EQ (slider().getMinValue(), c.low);
+        EXPECT_EQ (slider().getMaxValue(), c.high);
+        EXPECT_EQ (slider().getMinLabel()->getText(), slider().getTextFromValue (c.low));
+        EXPECT_EQ (recorder.writes[3] + recorder.writes[5], 2);
+
+        // A drag of the high thumb alone leaves the low frequency as it was.
+        Mouse::drag (slider(), {positionOf (c.high), 20.0f}, {positionOf (c.high) + 10.0f, 20.0f});
+        runMessageLoop (30);
+        EXPECT_EQ (raw (3), c.low);
+        EXPECT_GT (raw (5), c.high);
+        EXPECT_EQ (slider().getMinValue(), c.low);
+        EXPECT_EQ (slider().getMaxValue(), raw (5));
+    }
+}
+
+TEST_F (BandpassTest, ADraggedThumbStopsAtTheOtherOneAndWritesOnlyItsOwnParameter)
+{
+    setOnMessageThread (3, 1000.0f);
+    setOnMessageThread (5, 2000.0f);
+    GestureRecorder recorder (processor);
+
+    Mouse::drag (slider(), {positionOf (2000.0), 20.0f}, {positionOf (300.0), 20.0f});
+    runMessageLoop (30);
+
+    EXPECT_EQ (raw (3), 1000.0f);
+    EXPECT_EQ (raw (5), 1000.0f);
+    EXPECT_EQ (recorder.writes[3], 0);
+    EXPECT_EQ (recorder.begun[3], 0);
+    EXPECT_EQ (slider().getMinValue(), 1000.0);
+    EXPECT_EQ (slider().getMaxValue(), 1000.0);
+}
+
+TEST_F (BandpassTest, ShiftDragKeepsTheDistanceOnTheTrackAndShowsWhatIsStoredThroughUndoAndRedo)
+{
+    startFrom (140.0f, 700.0f);
+    const auto gap = positionOf (700.0) - positionOf (140.0);
+    GestureRecorder recorder (processor);
+
+    Mouse::drag (slider(), {positionOf (700.0), 20.0f}, {positionOf (700.0) + 70.0f, 20.0f}, juce::ModifierKeys::shiftModifier);
+    runMessageLoop (30);
+
+    const auto low = raw (3), high = raw (5);
+    EXPECT_NEAR (positionOf (high) - positionOf (low), gap, 0.5f);
+    EXPECT_NEAR (positionOf (low) - positionOf (140.0), 70.0f, 0.5f);
+    EXPECT_GT (low, 700.0f); // what the redo below has to bring back past the old high
+    EXPECT_EQ (slider().getMinValue(), low);
+    EXPECT_EQ (slider().getMaxValue(), high);
+    EXPECT_EQ (recorder.begun[3], 1);
+    EXPECT_EQ (recorder.begun[5], 1);
+    EXPECT_TRUE (recorder.balanced());
+
+    flushIntoUndoHistory();
+    ASSERT_TRUE (processor.undoManager.undo());
+    runMessageLoop (30);
+    EXPECT_EQ (raw (3), 140.0f);
+    EXPECT_EQ (raw (5), 700.0f);
+    EXPECT_EQ (slider().getMinValue(), 140.0);
+    EXPECT_EQ (slider().getMaxValue(), 700.0);
+
+    ASSERT_TRUE (processor.undoManager.redo());
+    runMessageLoop (30);
+    EXPECT_EQ (raw (3), low);
+    EXPECT_EQ (raw (5), high);
+    EXPECT_EQ (slider().getMinValue(), low);
+    EXPECT_EQ (slider().getMaxValue(), high);
+    EXPECT_EQ (slider().getMinLabel()->getText(), slider().getTextFromValue (low));
+
+    // At the top of the range the linked thumb stops, and keeps the pair's distance when the
+    // drag turns back before the release.
+    const auto held = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const juce::Point<float> from (positionOf (low), 20.0f);
+    const auto end = slider().getWidth() + 100.0f;
+    slider().mouseDown (Mouse::event (slider(), from, held, from));
+    slider().mouseDrag (Mouse::event (slider(), {end, 20.0f}, held, from, 1, true));
+    EXPECT_EQ (slider().getMaxValue(), 20000.0);
+    slider().mouseDrag (Mouse::event (slider(), from, held, from, 1, true));
+    slider().mouseUp (Mouse::event (slider(), from, juce::ModifierKeys::shiftModifier, from, 1, true));
+    runMessageLoop (30);
+    EXPECT_NEAR (raw (3), low, 1.0f);
+    EXPECT_NEAR (raw (5), high, 1.0f);
+    EXPECT_EQ (slider().getMaxValue(), raw (5));
+    EXPECT_TRUE (recorder.balanced());
+}
+
+TEST_F (BandpassTest, AFrequencyThatIsNoNumberShowsAsItsDefault)
+{
+    GestureRecorder recorder (processor);
+    auto& low = parameter (3);
+    std::thread host ([&low]
+                      { low.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN()); });
+    host.join();
+    runMessageLoop (50);
+
+    ASSERT_TRUE (std::isnan (raw (3)));
+    EXPECT_EQ (slider().getMinValue(), 20.0);
+    EXPECT_EQ (slider().getMaxValue(), 5000.0);
+    EXPECT_EQ (slider().getMinLabel()->getText(), slider().getTextFromValue (20.0));
+    EXPECT_EQ (recorder.writes[5], 0);
 }

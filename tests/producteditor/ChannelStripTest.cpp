@@ -3,6 +3,8 @@
 #include "ProductEditorFixture.h"
 #include "ui/MainMenuBar.h"
 
+#include <limits>
+
 using namespace tk::vx;
 using namespace tk::vx::quorvenda;
 using tk::vx::quorvenda::test::FixedMeter;
@@ -197,11 +199,34 @@ TEST_F (ChannelStripTest, ChangesMadeElsewhereMoveTheStripWithoutWritingBack)
     EXPECT_EQ (recorder.writes[9], 1);
     EXPECT_EQ (recorder.writes[7], 0);
 
-    // Any value but 0 shows the mute on.
-    main().getFader (1).valueChanged (8, 0.25f);
+    // A mute delivered as the host sends it, on and off again.
+    setFromHost (8, 1.0f);
     EXPECT_TRUE (main().getFader (1).getMuteButton().getToggleState());
-    main().getFader (1).valueChanged (8, 0.0f);
+    setFromHost (8, 0.0f);
     EXPECT_FALSE (main().getFader (1).getMuteButton().getToggleState());
+}
+
+TEST_F (ChannelStripTest, ValuesThatAreNoNumberShowAsTheDefaultsTheyPlayAs)
+{
+    startFrom ({{11, -24.0f}, {9, 1.0f}});
+    GestureRecorder recorder (processor);
+
+    // What a host may send, delivered the way every host change reaches the strip.
+    auto& gain = parameter (11);
+    auto& mute = parameter (9);
+    std::thread host ([&gain, &mute]
+                      {
+                          gain.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
+                          mute.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN()); });
+    host.join();
+    runMessageLoop (50);
+    ASSERT_TRUE (std::isnan (raw (11)));
+
+    EXPECT_EQ (fader (0).getValue(), 0.0);
+    EXPECT_FALSE (main().getFader (2).getMuteButton().getToggleState());
+    EXPECT_EQ (recorder.writes[11], 1);
+    EXPECT_EQ (recorder.writes[13], 0);
+    EXPECT_EQ (recorder.writes[7], 0);
 }
 
 TEST_F (ChannelStripTest, AClickOnTheTrackDoesNotJumpTheThumb)

@@ -165,6 +165,99 @@ TEST_F (SliderMinMaxTest, TypingIntoALabelMovesItsOwnThumbInsideOneDrag)
     }
 }
 
+TEST_F (SliderMinMaxTest, ADraggedThumbStopsAtTheOtherInsteadOfPushingIt)
+{
+    const auto pixelsPerUnit = (slider.getPositionOfValue (100.0) - slider.getPositionOfValue (0.0)) / 100.0f;
+
+    drag (60.0, -60.0f * pixelsPerUnit);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 20.0);
+    EXPECT_DOUBLE_EQ (slider.getMaxValue(), 20.0);
+
+    slider.setMinAndMaxValues (20.0, 60.0, juce::dontSendNotification);
+    drag (20.0, 70.0f * pixelsPerUnit);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 60.0);
+    EXPECT_DOUBLE_EQ (slider.getMaxValue(), 60.0);
+    EXPECT_EQ (slider.getMaxLabel()->getText(), slider.getTextFromValue (60.0));
+}
+
+/** The band-pass panel's frequency track: 20 Hz to 20 kHz, 1 Hz steps, skewed towards the low end. */
+struct SkewedSliderMinMaxTest : SliderMinMaxTest
+{
+    SkewedSliderMinMaxTest()
+    {
+        slider.setRange (20.0, 20000.0, 1.0);
+        slider.setSkewFactor (0.4);
+        slider.setSize (300, 60);
+        slider.setDefaultMinMax (5000.0, 15000.0);
+        slider.setMinAndMaxValues (140.0, 700.0, juce::dontSendNotification);
+    }
+
+    float gapOnTrack() const { return slider.getPositionOfValue (slider.getMaxValue()) - slider.getPositionOfValue (slider.getMinValue()); }
+};
+
+TEST_F (SkewedSliderMinMaxTest, ShiftDragKeepsTheThumbsDistanceOnTheTrackClampedAtTheEnds)
+{
+    const auto gap = gapOnTrack();
+    const juce::ModifierKeys held (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    const auto from = at (700.0);
+    auto dragTo = [&] (float x)
+    { slider.mouseDrag (makeMouseEvent (slider, {x, 30.0f}, held, 1, from)); };
+
+    slider.mouseDown (makeMouseEvent (slider, from, held));
+    dragTo (from.x + 50.0f);
+    EXPECT_NEAR (gapOnTrack(), gap, 0.3f);
+    EXPECT_NEAR (slider.getPositionOfValue (slider.getMinValue()), at (140.0).x + 50.0f, 0.3f);
+    EXPECT_EQ (slider.getMinLabel()->getText(), slider.getTextFromValue (slider.getMinValue()));
+
+    // Past the start the minimum stops there; turning back brings the distance back.
+    dragTo (at (20.0).x + gap * 0.5f);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 20.0);
+    dragTo (from.x);
+    EXPECT_NEAR (slider.getMinValue(), 140.0, 1.0);
+    slider.mouseUp (makeMouseEvent (slider, from, juce::ModifierKeys::shiftModifier, 1, from));
+    test::runMessageLoop();
+
+    // Without Shift one thumb moves.
+    drag (slider.getMaxValue(), 30.0f);
+    EXPECT_NEAR (slider.getMinValue(), 140.0, 1.0);
+}
+
+TEST_F (SkewedSliderMinMaxTest, TypingAfterAResetMovesOnlyThatLabelsThumb)
+{
+    slider.mouseDoubleClick (makeMouseEvent (slider, at (700.0), {}, 2));
+    test::runMessageLoop();
+    ASSERT_TRUE (slider.isDragAfterReset());
+    ASSERT_DOUBLE_EQ (slider.getMinValue(), 5000.0);
+    ASSERT_DOUBLE_EQ (slider.getMaxValue(), 15000.0);
+
+    slider.getMinLabel()->setText ("3000", juce::sendNotificationSync);
+
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 3000.0);
+    EXPECT_DOUBLE_EQ (slider.getMaxValue(), 15000.0);
+    EXPECT_FALSE (slider.isDragAfterReset());
+}
+
+TEST_F (SkewedSliderMinMaxTest, ShownValuesReachNoListenerAndAMinimumAboveTheMaximumKeepsItsText)
+{
+    slider.showMinAndMax (8000.0, 3000.0);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 3000.0);
+    EXPECT_DOUBLE_EQ (slider.getMaxValue(), 3000.0);
+    EXPECT_EQ (slider.getMinLabel()->getText(), slider.getTextFromValue (8000.0));
+    EXPECT_EQ (slider.getMaxLabel()->getText(), slider.getTextFromValue (3000.0));
+
+    // Moved from the old places in either direction, the thumbs land where they are sent.
+    slider.showMinAndMax (6000.0, 9000.0);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 6000.0);
+    EXPECT_DOUBLE_EQ (slider.getMaxValue(), 9000.0);
+    EXPECT_EQ (slider.getMinLabel()->getText(), slider.getTextFromValue (6000.0));
+    slider.showMinAndMax (100.0, 200.0);
+    EXPECT_DOUBLE_EQ (slider.getMinValue(), 100.0);
+    EXPECT_DOUBLE_EQ (slider.getMaxValue(), 200.0);
+
+    test::runMessageLoop();
+    EXPECT_EQ (events.kinds(), "");
+}
+
 TEST_F (SliderMinMaxTest, LabelBeingEditedKeepsItsTextWhileTheThumbsMove)
 {
     auto* minLabel = slider.getMinLabel();

@@ -5,6 +5,7 @@
 #include "ui/Palette.h"
 #include "ui/VUSliderdB.h"
 
+#include <cmath>
 #include <limits>
 
 namespace tk::vx
@@ -133,6 +134,36 @@ TEST_F (VUSliderdBTest, ThumbMarkerFollowsTheValue)
         EXPECT_GT (inside.getRed(), 0xf0) << value;
         EXPECT_EQ (above.getAlpha(), 0) << value;
     }
+}
+
+/** A software renderer that also counts the rectangles it is asked to fill at coordinates that
+    are no numbers (which it would quietly drop). */
+struct NonFiniteRectCounter : juce::LowLevelGraphicsSoftwareRenderer
+{
+    using juce::LowLevelGraphicsSoftwareRenderer::LowLevelGraphicsSoftwareRenderer;
+
+    void fillRect (const juce::Rectangle<float>& r) override
+    {
+        if (!(std::isfinite (r.getX()) && std::isfinite (r.getY()) && std::isfinite (r.getWidth()) && std::isfinite (r.getHeight())))
+            ++count;
+
+        juce::LowLevelGraphicsSoftwareRenderer::fillRect (r);
+    }
+
+    using juce::LowLevelGraphicsSoftwareRenderer::fillRect;
+    int count = 0;
+};
+
+TEST_F (VUSliderdBTest, AValueThatIsNoNumberDrawsNoThumb)
+{
+    fader.setValue (std::numeric_limits<double>::quiet_NaN(), juce::dontSendNotification);
+    juce::Image image (juce::Image::ARGB, fader.getWidth(), fader.getHeight(), true);
+    NonFiniteRectCounter context (image);
+    juce::Graphics g (context);
+
+    fader.paintEntireComponent (g, true);
+
+    EXPECT_EQ (context.count, 0);
 }
 
 TEST_F (VUSliderdBTest, AMuteTokenInTheNameGreysTheMeter)
