@@ -32,7 +32,7 @@ struct SliderMinMaxTest : ::testing::Test
         slider.mouseDown (makeMouseEvent (slider, from, leftButton));
         slider.mouseDrag (makeMouseEvent (slider, from + juce::Point<float> (dx, 0.0f), leftButton, 1, from));
         slider.mouseUp (makeMouseEvent (slider, from + juce::Point<float> (dx, 0.0f), {}, 1, from));
-        test::runMessageLoop();
+        test::deliverPendingMessages();
     }
 
     SliderMinMax slider { "bandpass slider" };
@@ -65,7 +65,7 @@ TEST_F (SliderMinMaxTest, AltClickRestoresBothDefaultsWithoutADragOfTheThumbUnde
 
     slider.mouseDown (makeMouseEvent (slider, at (60.0), altClick));
     slider.mouseUp (makeMouseEvent (slider, at (60.0), juce::ModifierKeys::altModifier));
-    test::runMessageLoop();
+    test::deliverPendingMessages();
 
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 10.0);
     EXPECT_DOUBLE_EQ (slider.getMaxValue(), 90.0);
@@ -79,7 +79,7 @@ TEST_F (SliderMinMaxTest, AltClickWithoutDefaultsIsAnOrdinaryPress)
     const juce::ModifierKeys altClick (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
     slider.mouseDown (makeMouseEvent (slider, at (70.0), altClick));
     slider.mouseUp (makeMouseEvent (slider, at (70.0), {}));
-    test::runMessageLoop();
+    test::deliverPendingMessages();
 
     // A press that starts a drag; nothing is reset.
     EXPECT_TRUE (events.kinds().startsWith ("s"));
@@ -87,7 +87,7 @@ TEST_F (SliderMinMaxTest, AltClickWithoutDefaultsIsAnOrdinaryPress)
     EXPECT_DOUBLE_EQ (slider.getMaxValue(), 60.0);
 
     slider.mouseDoubleClick (makeMouseEvent (slider, at (70.0), {}, 2));
-    test::runMessageLoop();
+    test::deliverPendingMessages();
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 20.0);
     EXPECT_DOUBLE_EQ (slider.getMaxValue(), 60.0);
     EXPECT_FALSE (slider.isDragAfterReset());
@@ -97,7 +97,7 @@ TEST_F (SliderMinMaxTest, AfterADoubleClickResetTheNextDragMovesBothThumbs)
 {
     slider.setDefaultMinMax (30.0, 50.0);
     slider.mouseDoubleClick (makeMouseEvent (slider, at (60.0), {}, 2));
-    test::runMessageLoop();
+    test::deliverPendingMessages();
     ASSERT_DOUBLE_EQ (slider.getMinValue(), 30.0);
     ASSERT_DOUBLE_EQ (slider.getMaxValue(), 50.0);
     ASSERT_TRUE (slider.isDragAfterReset());
@@ -140,7 +140,7 @@ TEST_F (SliderMinMaxTest, TypingIntoALabelMovesItsOwnThumbInsideOneDrag)
     for (const auto& c : cases)
     {
         slider.setMinAndMaxValues (c.min, c.max, juce::dontSendNotification);
-        test::runMessageLoop (5);
+        test::deliverPendingMessages();
         events.events.clear();
 
         auto* label = c.minLabel ? slider.getMinLabel() : slider.getMaxLabel();
@@ -161,7 +161,7 @@ TEST_F (SliderMinMaxTest, TypingIntoALabelMovesItsOwnThumbInsideOneDrag)
             EXPECT_EQ (c.minLabel ? inside->min : inside->max, c.minLabel ? c.expectedMin : c.expectedMax);
         }
         EXPECT_EQ (slider.getThumbBeingDragged(), -1);
-        test::runMessageLoop (5);
+        test::deliverPendingMessages();
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <vector>
@@ -17,12 +19,6 @@ inline juce::MouseEvent makeMouseEvent (juce::Component& component, juce::Point<
              juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
              juce::MouseInputSource::defaultTiltY, &component, &component, now,
              downPosition.x < 0.0f ? position : downPosition, now, clicks, position != downPosition && downPosition.x >= 0.0f };
-}
-
-/** Runs the message loop for a while, so asynchronous updates arrive. */
-inline void runMessageLoop (int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 /** Records what a slider tells its listeners, in order. */
