@@ -130,7 +130,7 @@ TEST_F (BandpassTest, DraggingAThumbWritesOnlyItsParameterInOneUndoStep)
         EXPECT_TRUE (recorder.balanced());
         EXPECT_EQ (main().getBandpassPanel().getDraggedThumb(), -1);
 
-        runMessageLoop (30);
+        deliverPendingMessages();
         EXPECT_EQ (raw (c.written), (float) (c.written == 3 ? slider().getMinValue() : slider().getMaxValue()));
         EXPECT_TRUE (recorder.balanced());
         EXPECT_TRUE (oneUndoStepRestores ({{c.written, before}, {c.untouched, other}}, 0.5f));
@@ -143,7 +143,7 @@ TEST_F (BandpassTest, ADragEndingWhereItStartedWritesNothing)
     const juce::Point<float> thumb (positionOf (100.0), 20.0f);
 
     Mouse::drag (slider(), thumb, thumb);
-    runMessageLoop (30);
+    deliverPendingMessages();
 
     EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
     EXPECT_EQ (recorder.begun[3], 1);
@@ -157,7 +157,7 @@ TEST_F (BandpassTest, ShiftDragMovesBothThumbsAndWritesBoth)
     GestureRecorder recorder (processor);
 
     Mouse::drag (slider(), {positionOf (100.0), 20.0f}, {positionOf (200.0), 20.0f}, juce::ModifierKeys::shiftModifier);
-    runMessageLoop (30);
+    deliverPendingMessages();
 
     EXPECT_NEAR (raw (3), 200.0f, 6.0f);
     EXPECT_GT (raw (5), 5000.0f);
@@ -189,7 +189,7 @@ TEST_F (BandpassTest, ResetWritesBothDefaultsInOneUndoStep)
         GestureRecorder recorder (processor);
 
         reset();
-        runMessageLoop (30);
+        deliverPendingMessages();
 
         EXPECT_EQ (raw (3), 20.0f);
         EXPECT_EQ (raw (5), 20000.0f);
@@ -221,7 +221,7 @@ TEST_F (BandpassTest, ATypedValueWritesItsLabelsOwnParameterAlsoWhenTheThumbsCoi
         auto* label = c.minLabel ? slider().getMinLabel() : slider().getMaxLabel();
 
         label->setText (c.text, juce::sendNotificationSync);
-        runMessageLoop (30);
+        deliverPendingMessages();
 
         EXPECT_EQ (raw (3), c.low);
         EXPECT_EQ (raw (5), c.high);

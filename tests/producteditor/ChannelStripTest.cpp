@@ -66,7 +66,7 @@ TEST_F (ChannelStripTest, SideFadersMoveTogetherOnlyWhileLinked)
         GestureRecorder recorder (processor);
 
         Mouse::drag (fader (0), thumbOf (0, -6.0), thumbOf (0, -10.0));
-        runMessageLoop (30);
+        deliverPendingMessages();
 
         EXPECT_NEAR (raw (11), -10.0f, 0.3f);
         EXPECT_NEAR (raw (13), linked ? raw (11) + 6.0f : 0.0f, 0.15f);
@@ -113,7 +113,7 @@ TEST_F (ChannelStripTest, LinkingChangedDuringADragEndsExactlyTheGesturesBegun)
 
         f.mouseDrag (Mouse::event (f, thumbOf (2, -6.0), held, from, 1, true));
         f.mouseUp (Mouse::event (f, thumbOf (2, -6.0), {}, from, 1, true));
-        runMessageLoop (30);
+        deliverPendingMessages();
 
         EXPECT_NEAR (raw (13), -6.0f, 0.3f);
         EXPECT_TRUE (recorder.balanced()) << "begun " << recorder.begun[11] << ", ended " << recorder.ended[11] << " on the partner";
@@ -178,7 +178,7 @@ TEST_F (ChannelStripTest, MuteClickMatchingTheParameterAlreadyWritesNothing)
     // The click turns the button on before the host's change is delivered.
     GestureRecorder recorder (processor);
     button.setToggleState (true, juce::sendNotificationSync);
-    runMessageLoop (30);
+    deliverPendingMessages();
 
     EXPECT_TRUE (button.getToggleState());
     EXPECT_EQ (raw (7), 1.0f);
@@ -310,12 +310,12 @@ TEST_F (ChannelStripTest, MenuBarsUndoRedoAndABMoveTheStrips)
     flushIntoUndoHistory();
 
     menuBar->undoClicked();
-    runMessageLoop (50);
+    deliverPendingMessages();
     EXPECT_EQ (raw (12), 0.0f);
     EXPECT_NEAR (fader (1).getValue(), 0.0, 1.0e-4);
 
     menuBar->redoClicked();
-    runMessageLoop (50);
+    deliverPendingMessages();
     EXPECT_EQ (raw (12), edited);
     EXPECT_NEAR (fader (1).getValue(), edited, 1.0e-4);
 
@@ -325,7 +325,7 @@ TEST_F (ChannelStripTest, MenuBarsUndoRedoAndABMoveTheStrips)
     ASSERT_EQ (raw (8), 1.0f);
     flushIntoUndoHistory();
     menuBar->abClicked();
-    runMessageLoop (50);
+    deliverPendingMessages();
     EXPECT_EQ (raw (8), 0.0f);
     EXPECT_FALSE (main().getFader (1).getMuteButton().getToggleState());
     EXPECT_NEAR (fader (1).getValue(), edited, 1.0e-4);

@@ -3,6 +3,7 @@
 #include "engine/QuorvendaAudioProcessor.h"
 #include "platform/Time.h"
 #include "product_ui/MainComponent.h"
+#include "support/WaitUntil.h"
 #include "ui/PluginEditor.h"
 
 #include <gtest/gtest.h>
@@ -87,14 +88,14 @@ protected:
 
     float raw (int index) const { return processor.parameters.getRawParameterValue (QuorvendaParameters::parameterIDs[index])->load(); }
 
-    /** A change made by the host on its own thread; the editor sees it after the message loop ran. */
+    /** A change made by the host on its own thread; the editor has seen it on return. */
     void setFromHost (int index, float rawValue)
     {
         auto& p = parameter (index);
         std::thread host ([&p, rawValue]
                           { p.setValueNotifyingHost (p.convertTo0to1 (rawValue)); });
         host.join();
-        runMessageLoop (50);
+        deliverPendingMessages();
     }
 
     /** A change made on the message thread without the editor, as undo or an automation
@@ -108,13 +109,14 @@ protected:
     /** Copies the parameters into the state under the undo manager, as its timer would. */
     void flushIntoUndoHistory() { processor.parameters.copyState(); }
 
-    static void runMessageLoop (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    /** Delivers what the message thread has been sent: host changes, clicks, slider updates. */
+    static void deliverPendingMessages() { tk::vx::test::deliverPendingMessages(); }
 
     /** A click as JUCE delivers it: asynchronously, with the current modifier keys. */
     static void click (juce::Button& button)
     {
         button.triggerClick();
-        runMessageLoop (30);
+        deliverPendingMessages();
     }
 
     /** Undoes one step and tells whether it brought back exactly the given raw values, with
