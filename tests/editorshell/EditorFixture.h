@@ -4,6 +4,7 @@
 #include "platform/Time.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestProcessor.h"
+#include "support/WaitUntil.h"
 #include "ui/IMainComponent.h"
 #include "ui/PluginEditor.h"
 
@@ -136,11 +137,6 @@ protected:
     static TestMainComponent& mainOf (PluginEditor& editor)
     {
         return *dynamic_cast<TestMainComponent*> (editor.getMainComponent());
-    }
-
-    static void runMessageLoop (int milliseconds)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
     }
 
     FakeEditorServices services;

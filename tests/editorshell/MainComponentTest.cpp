@@ -13,18 +13,18 @@ protected:
         const auto previous = juce::ModifierKeys::currentModifiers;
         juce::ModifierKeys::currentModifiers = modifiers;
         main.softBypassButton.triggerClick();
-        runMessageLoop (10);
+        deliverPendingMessages();
         juce::ModifierKeys::currentModifiers = previous;
         waitForTicks (main);
     }
 
-    /** Runs the message loop until the timer has ticked twice more (at most 2 s). */
+    /** Runs the message loop until the timer has ticked twice more. */
     static void waitForTicks (TestMainComponent& main)
     {
         const auto target = main.meterUpdates + 2;
-
-        for (int i = 0; i < 200 && main.meterUpdates < target; ++i)
-            runMessageLoop (10);
+        EXPECT_TRUE (waitUntil ([&]
+                                { return main.meterUpdates >= target; },
+                                "two more ticks of the editor's timer"));
     }
 
     bool storedSoftBypass() { return plugin->parameters.state.getProperty (IPlugin::softBypassProperty); }

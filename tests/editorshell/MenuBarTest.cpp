@@ -144,7 +144,7 @@ TEST_F (MenuBar, HostThreadChangesWhileEditorsClose)
     for (int i = 0; i < 12; ++i)
     {
         auto editor = makeEditor (*plugin);
-        runMessageLoop (i % 3 * 10);
+        runMessageLoopFor (std::chrono::milliseconds (i % 3 * 10)); // paces the openings only
     }
 
     running = false;
@@ -158,7 +158,8 @@ TEST_F (MenuBar, HostThreadChangesWhileEditorsClose)
     std::thread ([&] { bar.stateReplaced(); bar.stateFlagsChanged(); }).join();
     EXPECT_NE (findChildNamed (bar, "button a b"), nullptr);
 
-    runMessageLoop (50);
-    EXPECT_NE (findChildNamed (bar, "button a b;B"), nullptr);
+    EXPECT_TRUE (waitUntil ([&]
+                            { return findChildNamed (bar, "button a b;B") != nullptr; },
+                            "the A/B button to show B"));
 }
 } // namespace tk::vx::test

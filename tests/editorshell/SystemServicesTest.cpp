@@ -1,6 +1,7 @@
 // The Linux services that need no person: xdg-open gets a document's path as one argument,
 // never a command line, and only web addresses go to the browser.
 #include "platform/EditorServices.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -30,11 +31,10 @@ public:
         folder.deleteRecursively();
     }
 
-    /** The recorded lines, once the script has run (empty after 10 s without it). */
+    /** The recorded lines, once the script has run (empty, and a failure, if it never does). */
     juce::StringArray waitForRecord() const
     {
-        for (int i = 0; i < 1000 && ! record.existsAsFile(); ++i)
-            juce::Thread::sleep (10);
+        EXPECT_TRUE (tk::vx::test::waitUntil ([this] { return record.existsAsFile(); }, "xdg-open to record its arguments"));
 
         juce::StringArray lines;
         lines.addLines (record.loadFileAsString());

@@ -47,7 +47,7 @@ TEST_F (UpdateResult, NewerVersionShowsOverlay)
 
     overlay.getWebsiteButton().triggerClick();
     overlay.getHideButton().triggerClick();
-    runMessageLoop (20);
+    deliverPendingMessages();
     EXPECT_EQ (services.openedAddresses, juce::StringArray (juce::String (QUORVENDA_UPDATE_FEED_HOST) + "/my-account/"));
     EXPECT_FALSE (overlay.isVisible());
     EXPECT_TRUE (main().menuBar.getUpdateButton().isVisible());
