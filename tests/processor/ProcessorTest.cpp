@@ -1,15 +1,29 @@
 // What a host asks of a new processor, and how preparation, layouts and restored states act.
 #include "ProcessorFixture.h"
+#include "support/WaitUntil.h"
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <thread>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace tk::vx::quorvenda;
 using namespace tk::vx::quorvenda::test;
 
 namespace
 {
+/** Whether a thread of this process sleeps in the kernel on a futex, as a thread does that waits
+    for a lock another thread holds (an uncontended lock never enters the kernel). */
+bool isWaitingOnALock (pid_t thread)
+{
+    std::ifstream syscallFile ("/proc/self/task/" + std::to_string (thread) + "/syscall");
+    long number = -1;
+    return (syscallFile >> number) && number == SYS_futex;
+}
+
 struct LatencyListener : juce::AudioProcessorListener
 {
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
@@ -237,16 +251,21 @@ TEST (Processor, PreparationWaitsForTheBlockBeingRendered)
     {
         auto processor = preparedProcessor (512);
         std::atomic<bool> done { false };
+        std::atomic<pid_t> hostThread { 0 };
         std::thread host;
 
         {
-            // The plug-in wrapper holds the callback lock while it renders a block.
+            // The plug-in wrapper holds the callback lock while it renders a block: the call
+            // either finishes (a fault) or comes to wait for that lock.
             const juce::ScopedLock rendering (processor->getCallbackLock());
             host = std::thread ([&, call = call] {
+                hostThread = (pid_t) ::syscall (SYS_gettid);
                 call (*processor);
                 done = true;
             });
-            std::this_thread::sleep_for (std::chrono::milliseconds (100));
+            EXPECT_TRUE (tk::vx::test::waitUntil ([&]
+                                                  { return done || (hostThread != 0 && isWaitingOnALock (hostThread)); },
+                                                  juce::String (name) + " to finish or to wait for the lock"));
             EXPECT_FALSE (done.load()) << name;
         }
 
