@@ -168,7 +168,7 @@ protected:
                         faults.report ("non-finite output");
 
             ++blocksPlayed;
-            std::this_thread::sleep_for (std::chrono::microseconds (500));
+            std::this_thread::sleep_for (std::chrono::microseconds (500)); // paces the loop; waits for nothing
         }
     }
 
@@ -184,7 +184,7 @@ protected:
             if (autosave && n % 16 == 0)
                 checkSave (-1);
 
-            std::this_thread::sleep_for (std::chrono::microseconds (200));
+            std::this_thread::sleep_for (std::chrono::microseconds (200)); // paces the loop; waits for nothing
         }
     }
 
@@ -205,7 +205,7 @@ protected:
                 checkSave (-1);
             }
 
-            std::this_thread::sleep_for (std::chrono::microseconds (300));
+            std::this_thread::sleep_for (std::chrono::microseconds (300)); // paces the loop; waits for nothing
         }
     }
 
@@ -254,7 +254,8 @@ protected:
         while (Clock::now() < end)
         {
             messageThreadStep (random, layout);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2); // timers: flush, undo steps
+            // Lets the timers (flush, undo steps) run between steps; paces the loop, waits for nothing.
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
         }
 
         stop = true;
