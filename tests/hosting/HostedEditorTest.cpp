@@ -6,6 +6,7 @@
 #include "PluginLoading.h"
 #include "engine/QuorvendaAudioProcessor.h"
 #include "platform/Time.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -43,25 +44,8 @@ bool hasDisplay()
     return display != nullptr && *display != 0;
 }
 
-void runMessageLoop (int milliseconds)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
-}
-
-/** Runs the message loop until the condition holds or the time is up; generous, since a loaded
-    machine can take seconds to map and resize a window. */
-bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds = 20000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-        runMessageLoop (20);
-    }
-    return true;
-}
+/** Generous, since a loaded machine can take seconds to map and resize a window. */
+constexpr std::chrono::seconds windowDeadline { 20 };
 
 /** A host's plug-in window: a desktop window whose content is the hosted editor, not owned. */
 class HostWindow : public juce::DocumentWindow
@@ -151,8 +135,9 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
 
         {
             HostWindow window (*editor);
-            ASSERT_TRUE (waitFor ([&]
-                                  { return window.isShowing() && editor->getWidth() == baseWidth; }))
+            ASSERT_TRUE (tk::vx::test::waitUntil ([&]
+                                                  { return window.isShowing() && editor->getWidth() == baseWidth; },
+                                                  "the window to show the editor", windowDeadline))
                 << "editor is " << editor->getWidth() << " x " << editor->getHeight();
             EXPECT_TRUE (hasSize (*editor, baseWidth, baseHeight));
 
@@ -174,19 +159,24 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
 
                 SCOPED_TRACE ("host asks for " + asked.toString().toStdString());
                 editor->setSize (asked.x, asked.y);
-                waitFor ([&, e = expected]
-                         { return hasSize (*editor, e.x, e.y); });
-                EXPECT_TRUE (hasSize (*editor, expected.x, expected.y));
+                EXPECT_TRUE (tk::vx::test::waitUntil ([&, e = expected]
+                                                      { return (bool) hasSize (*editor, e.x, e.y); },
+                                                      "the editor to settle at its size", windowDeadline))
+                    << hasSize (*editor, expected.x, expected.y).message();
                 play (plugin, 10);
             }
 
             editor->setSize (baseWidth, baseHeight);
-            runMessageLoop (100);
+            EXPECT_TRUE (tk::vx::test::waitUntil ([&]
+                                                  { return (bool) hasSize (*editor, baseWidth, baseHeight); },
+                                                  "the editor to return to its design size", windowDeadline));
         }
 
         editor.reset();
-        runMessageLoop (100);
-        EXPECT_EQ (plugin.getActiveEditor(), nullptr);
+        EXPECT_TRUE (tk::vx::test::waitUntil ([&]
+                                              { return plugin.getActiveEditor() == nullptr; },
+                                              "the plug-in to forget its closed editor", windowDeadline));
+        tk::vx::test::deliverPendingMessages(); // the closed window's last messages
     }
 
     plugin.releaseResources();

@@ -2,6 +2,7 @@
 // buses and latency and sound exactly like the processor run in-process.
 #include "PluginLoading.h"
 #include "engine/QuorvendaAudioProcessor.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,10 @@ TEST_P (Hosting, ShowsTheProductBusesAndLatency)
         plugin.prepareToPlay (rate, 512);
         block.clear();
         plugin.processBlock (block, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
-        EXPECT_EQ (plugin.getLatencySamples(), latency) << rate << " Hz";
+        EXPECT_TRUE (tk::vx::test::waitUntil ([&, expected = latency]
+                                              { return plugin.getLatencySamples() == expected; },
+                                              "the host to see the latency of " + juce::String (latency) + " samples"))
+            << rate << " Hz: the host sees " << plugin.getLatencySamples();
         plugin.releaseResources();
     }
 }

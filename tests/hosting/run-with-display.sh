@@ -13,8 +13,14 @@ twm -f "$(dirname "$0")/twmrc" >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
 
-# Give the window manager a moment to take over the root window.
-sleep 1
-kill -0 "$wm" 2>/dev/null || { echo "the window manager did not start" >&2; exit 1; }
+# Wait until the window manager has taken over the root window: its first windows appear there
+# (the fresh display has none before). Polled, with a deadline, since a busy machine is slow.
+for _ in $(seq 200); do
+    kill -0 "$wm" 2>/dev/null || { echo "the window manager did not start" >&2; exit 1; }
+    xwininfo -root -children 2>/dev/null | grep -q '^ *[1-9][0-9]* child' && break
+    sleep 0.1
+done
+xwininfo -root -children 2>/dev/null | grep -q '^ *[1-9][0-9]* child' \
+    || { echo "the window manager did not take over the display within 20 s" >&2; exit 1; }
 
 "$@"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the Standalone (on the display run-with-display.sh provides) with throw-away settings,
-# lets its editor run for a few seconds, and fails if it has exited by then.
+# waits until its window shows, and fails if it exits or never shows a window.
 # Usage: standalone-opens.sh path/to/Quorvenda
 set -euo pipefail
 
@@ -23,8 +23,30 @@ XML
 
 "$binary" &
 app=$!
-sleep 5
 
+# Polled with a deadline: a busy machine can take many seconds to start it and map its window.
+shown=false
+for _ in $(seq 600); do
+    if ! kill -0 "$app" 2>/dev/null; then
+        wait "$app" || true
+        echo "the Standalone exited before its window showed" >&2
+        exit 1
+    fi
+    window=$(xwininfo -root -tree 2>/dev/null | awk '/"Quorvenda": \("Quorvenda"/ { print $1; exit }')
+    if [ -n "$window" ] && xwininfo -id "$window" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+        shown=true
+        break
+    fi
+    sleep 0.1
+done
+
+if [ "$shown" != true ]; then
+    kill "$app" 2>/dev/null || true
+    echo "the Standalone showed no window within 60 s" >&2
+    exit 1
+fi
+
+# Still running once its window, and with it the editor, is up.
 if ! kill -0 "$app" 2>/dev/null; then
     wait "$app" || true
     echo "the Standalone exited while its editor was open" >&2
