@@ -4,7 +4,9 @@
 #include "support/TestProcessor.h"
 #include "ui/ParameterAttachment.h"
 #include "core/RangedB.h"
+#include "ui/LookAndFeel_Global.h"
 #include "ui/SliderMinMax.h"
+#include "ui/ValueTextEditor.h"
 #include "ui/VUSliderdB.h"
 
 #include <functional>
@@ -97,7 +99,7 @@ TEST_F (ParameterAttachmentTest, HostThreadChangesCoalesceAndArriveInIndexOrder)
     });
 
     EXPECT_TRUE (attachment.calls.empty()); // nothing on the host thread
-    test::runMessageLoop();
+    test::deliverPendingMessages();
 
     const std::vector<std::pair<int, float>> expected { { muteLeft, 1.0f }, { leftGain, 3.0f } };
     EXPECT_EQ (attachment.calls, expected);
@@ -112,7 +114,7 @@ TEST_F (ParameterAttachmentTest, AMessageThreadDeliveryKeepsOtherPendingValues)
 
     fromHostThread ([this] { processor.setRawValue (centerGain, -9.0f); });
     processor.setRawValue (leftGain, -4.0f); // delivered at once, before the pending one
-    test::runMessageLoop();
+    test::deliverPendingMessages();
 
     const std::vector<std::pair<int, float>> expected { { leftGain, -4.0f }, { centerGain, -9.0f } };
     EXPECT_EQ (attachment.calls, expected);
@@ -136,10 +138,9 @@ TEST_F (ParameterAttachmentTest, ManyHostChangesWhileDeliveringLoseNoFinalValue)
         done = true;
     });
 
-    while (! done)
-        test::runMessageLoop (1);
+    EXPECT_TRUE (test::waitUntil ([&] { return done.load(); }, "the host thread's last change"));
     host.join();
-    test::runMessageLoop();
+    test::deliverPendingMessages();
 
     float lastLeft = 0.0f, lastCenter = 0.0f;
     for (const auto& [index, value] : attachment.calls)
@@ -183,7 +184,7 @@ TEST_F (ParameterAttachmentTest, DestroyedAttachmentsLeaveNoListener)
     // A listener left behind would be called on freed memory here.
     processor.setRawValue (leftGain, -2.0f);
     fromHostThread ([this] { processor.setRawValue (leftGain, -1.0f); });
-    test::runMessageLoop();
+    test::deliverPendingMessages();
     SUCCEED();
 }
 
@@ -239,6 +240,15 @@ TEST_F (ParameterAttachmentTest, InitSliderMinMaxGivesTheBandDefaults)
 
 TEST_F (ParameterAttachmentTest, ABandLabelRefusesATextThatIsNoNumber)
 {
+    // The shared look and feel, installed as the editor installs it, makes the labels value boxes
+    // whose editors step with the arrow keys.
+    LookAndFeel_Global lookAndFeel;
+    const struct DefaultLookAndFeel
+    {
+        explicit DefaultLookAndFeel (juce::LookAndFeel& l) { juce::LookAndFeel::setDefaultLookAndFeel (&l); }
+        ~DefaultLookAndFeel() { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); }
+    } installed { lookAndFeel };
+
     SliderMinMax slider { "bandpass slider" };
     attachment.initSliderMinMax (&slider, processor.parameterID (bandpassLow), processor.parameterID (bandpassHigh));
     slider.setMinAndMaxValues (200.0, 5000.0, juce::sendNotificationSync);
@@ -253,10 +263,14 @@ TEST_F (ParameterAttachmentTest, ABandLabelRefusesATextThatIsNoNumber)
 
     // The arrow keys have nothing to step from either.
     label->showEditor();
-    label->getCurrentTextEditor()->setText ("nan", false);
-    label->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::upKey));
+    auto* editor = dynamic_cast<ValueTextEditor*> (label->getCurrentTextEditor());
+    ASSERT_NE (editor, nullptr);
+    editor->setText ("nan", false);
+    EXPECT_TRUE (editor->keyPressed (juce::KeyPress (juce::KeyPress::upKey)));
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 200.0);
     EXPECT_TRUE (label->isBeingEdited());
+    EXPECT_EQ (label->getCurrentTextEditor(), editor);
+    EXPECT_EQ (editor->getText(), "nan");
     label->hideEditor (true);
 
     EXPECT_TRUE (events.events.empty());
