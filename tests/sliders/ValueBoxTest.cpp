@@ -81,23 +81,42 @@ TEST_F (ValueBoxTest, ArrowKeysStepByTheIntervalApplyAndKeepEditing)
     }
 }
 
-TEST_F (ValueBoxTest, StepsBelowTheRangeAreClampedBySlider)
+TEST_F (ValueBoxTest, StepsBeyondTheRangeAreClampedBySlider)
 {
     juce::Slider plain;
     ValueBoxLookAndFeel lf;
     plain.setLookAndFeel (&lf);
     plain.setTextBoxStyle (juce::Slider::TextBoxBelow, false, 60, 20);
     plain.setRange (0.0, 10.0, 0.5);
-    plain.setValue (0.0);
 
     auto* label = dynamic_cast<ValueBoxLabel*> (plain.getChildren().getLast());
     ASSERT_NE (label, nullptr);
-    label->showEditor();
-    label->getCurrentTextEditor()->keyPressed (juce::KeyPress (juce::KeyPress::downKey));
 
-    EXPECT_DOUBLE_EQ (plain.getValue(), 0.0);
-    ASSERT_TRUE (label->isBeingEdited());
-    label->hideEditor (true);
+    // A typed value less than a step inside an end: the step goes past it and stops there.
+    struct Case
+    {
+        const char* typed;
+        int keyCode;
+        double expected;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "0.3", juce::KeyPress::downKey, 0.0, "0.0" },
+        { "9.8", juce::KeyPress::upKey, 10.0, "10.0" },
+    };
+
+    for (const auto& c : cases)
+    {
+        plain.setValue (5.0);
+        label->showEditor();
+        label->getCurrentTextEditor()->setText (c.typed, false);
+        label->getCurrentTextEditor()->keyPressed (juce::KeyPress (c.keyCode));
+
+        EXPECT_DOUBLE_EQ (plain.getValue(), c.expected) << c.typed;
+        ASSERT_TRUE (label->isBeingEdited());
+        EXPECT_EQ (label->getCurrentTextEditor()->getText(), c.shown) << c.typed;
+        label->hideEditor (true);
+    }
     plain.setLookAndFeel (nullptr);
 }
 
