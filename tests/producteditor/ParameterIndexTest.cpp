@@ -67,10 +67,15 @@ TEST_F (ProductEditorTest, BandpassThumbIsTakenFromTheMouseAtEveryScale)
         SCOPED_TRACE (windowSize.toString());
         editor->setSize (windowSize.x, windowSize.y);
 
-        // Painting places the value labels beside their thumbs.
+        // Painting places the value labels beside their thumbs. On the 434-pixel slider the track
+        // runs from 8 to 426 (the thumb radius); 100 Hz and 5000 Hz lie at 11.0 % and 57.4 % of the
+        // range (skew 0.4), at 53.9 and 247.8; each label starts one radius right of its thumb,
+        // at 61 and 255. The threshold is midway: 158, the same at every scale of the window.
         (void) editor->createComponentSnapshot (editor->getLocalBounds());
-        const auto threshold = (slider.getMinLabel()->getX() + slider.getMaxLabel()->getX()) / 2;
-        ASSERT_GT (slider.getMaxLabel()->getX(), slider.getMinLabel()->getX());
+        ASSERT_EQ (slider.getWidth(), 434);
+        EXPECT_EQ (slider.getMinLabel()->getX(), 61);
+        EXPECT_EQ (slider.getMaxLabel()->getX(), 255);
+        const auto threshold = 158;
 
         struct Case
         {

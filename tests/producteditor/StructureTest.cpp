@@ -122,9 +122,11 @@ TEST_F (ProductEditorTest, LaysItselfOutAtItsDesignSizeWhateverTheWindow)
         EXPECT_EQ (m.getWidthSlider().getWidth(), 80);
         EXPECT_EQ (m.getWidthSlider().getHeight(), 387);
 
-        const auto centre = m.getFader (1).getBounds();
-        EXPECT_EQ (m.getLinkButton().getBounds(),
-                   juce::Rectangle<int> (centre.getX() + centre.getWidth() / 2 - 15, centre.getBottom() + 22, 31, 21));
+        // The faders share 465.84 - 3 * 16 - (80 + 16) = 321.84, 107.28 each: the centre one spans
+        // x 382.44 to 489.72, (382, 72, 107, 343) in whole pixels. The link button sits centred
+        // below it, 22 pixels down.
+        EXPECT_EQ (m.getFader (1).getBounds(), juce::Rectangle<int> (382, 72, 107, 343));
+        EXPECT_EQ (m.getLinkButton().getBounds(), juce::Rectangle<int> (420, 437, 31, 21));
     }
 }
 
