@@ -1,6 +1,7 @@
 // The processor's editor: what createEditor makes, and several editors open at once.
 #include "ProductEditorFixture.h"
 
+#include "support/WaitUntil.h"
 #include "ui/LookAndFeel_Global.h"
 
 #include <cmath>
@@ -24,7 +25,7 @@ MainComponent& mainOf (PluginEditor& editor)
 TEST (ProductEditorLifecycle, CreateEditorMakesTheProductsEditorAtItsDesignSize)
 {
     QuorvendaAudioProcessor processor;
-    test::recordUpdateCheckJustDone (processor);
+    quorvenda::test::recordUpdateCheckJustDone (processor);
     EXPECT_TRUE (processor.hasEditor());
 
     auto editor = openEditor (processor);
@@ -61,7 +62,7 @@ TEST (ProductEditorLifecycle, TwoEditorsFollowOneAnotherAndCloseInEitherOrder)
     {
         SCOPED_TRACE (firstClosesFirst ? "first closes first" : "second closes first");
         QuorvendaAudioProcessor processor, other;
-        test::recordUpdateCheckJustDone (processor);
+        quorvenda::test::recordUpdateCheckJustDone (processor);
 
         auto first = openEditor (processor);
         auto second = openEditor (other);
@@ -80,16 +81,27 @@ TEST (ProductEditorLifecycle, TwoEditorsFollowOneAnotherAndCloseInEitherOrder)
         (firstClosesFirst ? second : first).reset();
         EXPECT_EQ (dynamic_cast<LookAndFeel_Global*> (&juce::LookAndFeel::getDefaultLookAndFeel()), nullptr);
 
-        // A parameter change after every editor closed reaches no deleted component.
-        processor.parameters.getParameter (QuorvendaParameters::parameterIDs[12])->setValueNotifyingHost (0.5f);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        // Changes after every editor closed, on the message thread and from a host thread, reach
+        // no deleted component (the sanitizer build sees any call into freed memory) and are
+        // what the next editor shows.
+        auto& centerGain = *processor.parameters.getParameter (QuorvendaParameters::parameterIDs[12]);
+        auto& rightGain = *processor.parameters.getParameter (QuorvendaParameters::parameterIDs[13]);
+        centerGain.setValueNotifyingHost (centerGain.convertTo0to1 (-20.0f));
+        std::thread ([&rightGain]
+                     { rightGain.setValueNotifyingHost (rightGain.convertTo0to1 (-30.0f)); })
+            .join();
+        tk::vx::test::deliverPendingMessages();
+
+        auto next = openEditor (processor);
+        EXPECT_NEAR (mainOf (*next).getFader (1).getFader().getValue(), -20.0, 1.0e-4);
+        EXPECT_NEAR (mainOf (*next).getFader (2).getFader().getValue(), -30.0, 1.0e-4);
     }
 }
 
 TEST (ProductEditorLifecycle, ControlsFollowTheHostAndTheLinkButtonWritesItsParameter)
 {
     QuorvendaAudioProcessor processor;
-    test::recordUpdateCheckJustDone (processor);
+    quorvenda::test::recordUpdateCheckJustDone (processor);
     auto editor = openEditor (processor);
     auto& m = mainOf (*editor);
 
@@ -97,43 +109,63 @@ TEST (ProductEditorLifecycle, ControlsFollowTheHostAndTheLinkButtonWritesItsPara
     std::thread host ([&trim]
                       { trim.setValueNotifyingHost (trim.convertTo0to1 (4.5f)); });
     host.join();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    tk::vx::test::deliverPendingMessages();
     EXPECT_EQ (m.getLevelTrimSlider().getSlider().getValue(), 4.5);
 
     auto& link = *processor.parameters.getParameter (QuorvendaParameters::parameterIDs[10]);
     link.setValueNotifyingHost (0.0f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    tk::vx::test::deliverPendingMessages();
     EXPECT_FALSE (m.getLinkButton().getToggleState());
 
     // Clicking the link button writes the parameter.
     m.getLinkButton().triggerClick();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+    tk::vx::test::deliverPendingMessages();
     EXPECT_EQ (link.getValue(), 1.0f);
 }
 
 TEST (ProductEditorLifecycle, MetersMoveWhileAudioPlays)
 {
     QuorvendaAudioProcessor processor;
-    test::recordUpdateCheckJustDone (processor);
+    quorvenda::test::recordUpdateCheckJustDone (processor);
     processor.prepareToPlay (48000.0, 512);
     auto editor = openEditor (processor);
     auto& m = mainOf (*editor);
 
-    // A tone on the left only: the left meter rises, the right one stays silent.
+    // A loud tone on the left only, a softer one in both channels (the centre) and a faint one on
+    // the right only: each fader shows its own channel's meters, and the three differ.
     juce::AudioBuffer<float> block (5, 512);
     juce::MidiBuffer midi;
     for (int n = 0; n < 40; ++n)
     {
         block.clear();
         for (int i = 0; i < 512; ++i)
-            block.setSample (0, i, 0.5f * std::sin (0.05f * (float) (n * 512 + i)));
+        {
+            const auto t = (float) (n * 512 + i);
+            const auto centre = 0.25f * std::sin (0.13f * t);
+            block.setSample (0, i, 0.5f * std::sin (0.05f * t) + centre);
+            block.setSample (1, i, centre + 0.05f * std::sin (0.31f * t));
+        }
         processor.processBlock (block, midi);
     }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (60); // the editor's 20 ms timer
 
-    EXPECT_GT (m.getFader (0).getFader().peakLevel, 0.1f);
-    EXPECT_GT (m.getFader (0).getFader().loudnessLevel, 0.0f);
-    EXPECT_EQ (m.getFader (2).getFader().peakLevel, processor.peakMeters[2]->getHeldValue());
-    EXPECT_LT (m.getFader (2).getFader().peakLevel, m.getFader (0).getFader().peakLevel);
+    auto showsItsMeters = [&] (int channel)
+    {
+        const auto& fader = m.getFader (channel).getFader();
+        return fader.peakLevel == processor.peakMeters[(size_t) channel]->getHeldValue()
+               && fader.loudnessLevel == processor.ebuMeters[(size_t) channel]->getHeldValue();
+    };
+    ASSERT_TRUE (tk::vx::test::waitUntil ([&]
+                                  { return showsItsMeters (0) && showsItsMeters (1) && showsItsMeters (2); },
+                                  "the editor's timer to copy the meters into the faders"));
+
+    const auto peak = [&] (int channel)
+    { return m.getFader (channel).getFader().peakLevel; };
+    EXPECT_GT (peak (0), 0.45f);
+    EXPECT_GT (peak (1), 0.25f);
+    EXPECT_LT (peak (1), 0.45f);
+    EXPECT_GT (peak (2), 0.05f);
+    EXPECT_LT (peak (2), 0.2f);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_GT (m.getFader (channel).getFader().loudnessLevel, 0.0f) << "channel " << channel;
     processor.releaseResources();
 }
