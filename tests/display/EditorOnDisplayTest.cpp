@@ -156,7 +156,7 @@ juce::Component* findDescendantNamed (juce::Component& parent, const juce::Strin
     return nullptr;
 }
 
-class EditorOnDisplay : public test::ProductEditorTest
+class EditorOnDisplay : public quorvenda::test::ProductEditorTest
 {
 protected:
     void SetUp() override

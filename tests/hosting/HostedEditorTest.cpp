@@ -170,8 +170,11 @@ TEST_P (HostedEditor, OpensResizesWithinItsLimitsAndClosesTwice)
             EXPECT_TRUE (tk::vx::test::waitUntil ([&]
                                                   { return (bool) hasSize (*editor, baseWidth, baseHeight); },
                                                   "the editor to return to its design size", windowDeadline));
+            tk::vx::test::deliverPendingMessages(); // the resize's own messages, before the window goes
         }
 
+        // The closed window's messages are handled before its editor goes, as a host's loop would.
+        tk::vx::test::deliverPendingMessages();
         editor.reset();
         EXPECT_TRUE (tk::vx::test::waitUntil ([&]
                                               { return plugin.getActiveEditor() == nullptr; },
