@@ -252,7 +252,7 @@ TEST_F (BandpassTest, OpeningTheEditorWithLowAboveHighWritesNothing)
 
     editor.reset (dynamic_cast<PluginEditor*> (processor.createEditor()));
     ASSERT_NE (editor, nullptr);
-    runMessageLoop (30);
+    deliverPendingMessages();
 
     EXPECT_EQ (recorder.writes, decltype (recorder.writes){});
     EXPECT_EQ (recorder.begun, decltype (recorder.begun){});
@@ -296,7 +296,7 @@ TEST_F (BandpassTest, TheThumbsShowWhatTheParametersHoldAfterAnyOrderOfDeliverie
                                   parameter (3).setValueNotifyingHost (parameter (3).convertTo0to1 (c.low));
                                   parameter (5).setValueNotifyingHost (parameter (5).convertTo0to1 (c.high)); });
             host.join();
-            runMessageLoop (50);
+            deliverPendingMessages();
         }
         else
         {
@@ -311,7 +311,7 @@ TEST_F (BandpassTest, TheThumbsShowWhatTheParametersHoldAfterAnyOrderOfDeliverie
 
         // A drag of the high thumb alone leaves the low frequency as it was.
         Mouse::drag (slider(), {positionOf (c.high), 20.0f}, {positionOf (c.high) + 10.0f, 20.0f});
-        runMessageLoop (30);
+        deliverPendingMessages();
         EXPECT_EQ (raw (3), c.low);
         EXPECT_GT (raw (5), c.high);
         EXPECT_EQ (slider().getMinValue(), c.low);
@@ -326,7 +326,7 @@ TEST_F (BandpassTest, ADraggedThumbStopsAtTheOtherOneAndWritesOnlyItsOwnParamete
     GestureRecorder recorder (processor);
 
     Mouse::drag (slider(), {positionOf (2000.0), 20.0f}, {positionOf (300.0), 20.0f});
-    runMessageLoop (30);
+    deliverPendingMessages();
 
     EXPECT_EQ (raw (3), 1000.0f);
     EXPECT_EQ (raw (5), 1000.0f);
@@ -343,7 +343,7 @@ TEST_F (BandpassTest, ShiftDragKeepsTheDistanceOnTheTrackAndShowsWhatIsStoredThr
     GestureRecorder recorder (processor);
 
     Mouse::drag (slider(), {positionOf (700.0), 20.0f}, {positionOf (700.0) + 70.0f, 20.0f}, juce::ModifierKeys::shiftModifier);
-    runMessageLoop (30);
+    deliverPendingMessages();
 
     const auto low = raw (3), high = raw (5);
     EXPECT_NEAR (positionOf (high) - positionOf (low), gap, 0.5f);
@@ -357,14 +357,14 @@ TEST_F (BandpassTest, ShiftDragKeepsTheDistanceOnTheTrackAndShowsWhatIsStoredThr
 
     flushIntoUndoHistory();
     ASSERT_TRUE (processor.undoManager.undo());
-    runMessageLoop (30);
+    deliverPendingMessages();
     EXPECT_EQ (raw (3), 140.0f);
     EXPECT_EQ (raw (5), 700.0f);
     EXPECT_EQ (slider().getMinValue(), 140.0);
     EXPECT_EQ (slider().getMaxValue(), 700.0);
 
     ASSERT_TRUE (processor.undoManager.redo());
-    runMessageLoop (30);
+    deliverPendingMessages();
     EXPECT_EQ (raw (3), low);
     EXPECT_EQ (raw (5), high);
     EXPECT_EQ (slider().getMinValue(), low);
@@ -381,7 +381,7 @@ TEST_F (BandpassTest, ShiftDragKeepsTheDistanceOnTheTrackAndShowsWhatIsStoredThr
     EXPECT_EQ (slider().getMaxValue(), 20000.0);
     slider().mouseDrag (Mouse::event (slider(), from, held, from, 1, true));
     slider().mouseUp (Mouse::event (slider(), from, juce::ModifierKeys::shiftModifier, from, 1, true));
-    runMessageLoop (30);
+    deliverPendingMessages();
     EXPECT_NEAR (raw (3), low, 1.0f);
     EXPECT_NEAR (raw (5), high, 1.0f);
     EXPECT_EQ (slider().getMaxValue(), raw (5));
@@ -395,7 +395,7 @@ TEST_F (BandpassTest, AFrequencyThatIsNoNumberShowsAsItsDefault)
     std::thread host ([&low]
                       { low.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN()); });
     host.join();
-    runMessageLoop (50);
+    deliverPendingMessages();
 
     ASSERT_TRUE (std::isnan (raw (3)));
     EXPECT_EQ (slider().getMinValue(), 20.0);

@@ -219,7 +219,7 @@ TEST_F (ChannelStripTest, ValuesThatAreNoNumberShowAsTheDefaultsTheyPlayAs)
                           gain.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN());
                           mute.setValueNotifyingHost (std::numeric_limits<float>::quiet_NaN()); });
     host.join();
-    runMessageLoop (50);
+    deliverPendingMessages();
     ASSERT_TRUE (std::isnan (raw (11)));
 
     EXPECT_EQ (fader (0).getValue(), 0.0);

@@ -215,7 +215,7 @@ TEST_F (SkewedSliderMinMaxTest, ShiftDragKeepsTheThumbsDistanceOnTheTrackClamped
     dragTo (from.x);
     EXPECT_NEAR (slider.getMinValue(), 140.0, 1.0);
     slider.mouseUp (makeMouseEvent (slider, from, juce::ModifierKeys::shiftModifier, 1, from));
-    test::runMessageLoop();
+    test::deliverPendingMessages();
 
     // Without Shift one thumb moves.
     drag (slider.getMaxValue(), 30.0f);
@@ -225,7 +225,7 @@ TEST_F (SkewedSliderMinMaxTest, ShiftDragKeepsTheThumbsDistanceOnTheTrackClamped
 TEST_F (SkewedSliderMinMaxTest, TypingAfterAResetMovesOnlyThatLabelsThumb)
 {
     slider.mouseDoubleClick (makeMouseEvent (slider, at (700.0), {}, 2));
-    test::runMessageLoop();
+    test::deliverPendingMessages();
     ASSERT_TRUE (slider.isDragAfterReset());
     ASSERT_DOUBLE_EQ (slider.getMinValue(), 5000.0);
     ASSERT_DOUBLE_EQ (slider.getMaxValue(), 15000.0);
@@ -254,7 +254,7 @@ TEST_F (SkewedSliderMinMaxTest, ShownValuesReachNoListenerAndAMinimumAboveTheMax
     EXPECT_DOUBLE_EQ (slider.getMinValue(), 100.0);
     EXPECT_DOUBLE_EQ (slider.getMaxValue(), 200.0);
 
-    test::runMessageLoop();
+    test::deliverPendingMessages();
     EXPECT_EQ (events.kinds(), "");
 }
 
