@@ -4,10 +4,12 @@
 // Without a display these tests skip; ctest runs them again on a virtual display with a window
 // manager (run-with-display.sh).
 #include "producteditor/ProductEditorFixture.h"
+#include "support/WaitUntil.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -23,31 +25,8 @@ bool hasDisplay()
     return display != nullptr && *display != 0;
 }
 
-/** Runs the message loop until the condition holds; false when the deadline passes first. */
-bool waitFor (const std::function<bool()>& condition, int timeoutMilliseconds = 20000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
-
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > end)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-    }
-
-    return true;
-}
-
-/** Runs the message loop until every message posted before this call has been handled. */
-bool drainMessages()
-{
-    auto handled = std::make_shared<bool> (false);
-    juce::MessageManager::callAsync ([handled]
-                                     { *handled = true; });
-    return waitFor ([handled]
-                    { return *handled; });
-}
+/** A window on a display, on a machine whose every core may be busy, can take seconds to answer. */
+constexpr std::chrono::seconds displayDeadline{30};
 
 /** The pointer and its first button, through the X server's test extension. */
 class FakeMouse
@@ -85,8 +64,9 @@ private:
 };
 
 /** Steps that wait for their condition inside whatever loop runs the messages, also the modal
-    loop of a menu, which a test body cannot reach. After the deadline it closes any open menu
-    and stops, so a missing condition fails the test instead of hanging it.
+    loop of a menu, which a test body cannot reach. Each step has its own deadline; after it the
+    script closes any open menu and stops, so a missing condition fails the test instead of
+    hanging it.
 */
 class Script : private juce::Timer
 {
@@ -100,7 +80,7 @@ public:
 
     explicit Script (std::vector<Step> stepsToRun)
         : steps (std::move (stepsToRun))
-        , deadline (juce::Time::getMillisecondCounter() + 20000)
+        , deadline (stepDeadline())
     {
         startTimer (10);
     }
@@ -124,7 +104,15 @@ private:
         }
 
         if (steps[next].ready())
+        {
             steps[next++].action();
+            deadline = stepDeadline();
+        }
+    }
+
+    static juce::uint32 stepDeadline()
+    {
+        return juce::Time::getMillisecondCounter() + (juce::uint32) std::chrono::milliseconds (displayDeadline).count();
     }
 
     std::vector<Step> steps;
@@ -173,11 +161,11 @@ protected:
         editor->toFront (true);
 
         // The window is mapped and takes input once the pointer's arrival reaches the editor.
-        ASSERT_TRUE (waitFor ([this]
-                              {
+        ASSERT_TRUE (tk::vx::test::waitUntil ([this]
+                                              {
             mouse.moveTo (editor->getScreenBounds().getCentre());
-            return editor->isMouseOver (true); }))
-            << "the editor's window never received the pointer";
+            return editor->isMouseOver (true); },
+                                              "the editor's window to receive the pointer", displayDeadline));
     }
 
     std::vector<float> rawValues() const
@@ -244,14 +232,15 @@ TEST_F (EditorOnDisplay, ClickThatClosesAMenuMovesNothingUnderneath)
              [] {}},
         });
 
-        ASSERT_TRUE (waitFor ([&]
-                              { return script.isFinished(); },
-                              40000));
+        // Every step of the script has its own deadline; this one only guards the script's loop.
+        ASSERT_TRUE (tk::vx::test::waitUntil ([&]
+                                              { return script.isFinished(); },
+                                              "the script to finish", std::chrono::minutes (5)));
         ASSERT_EQ (script.failure(), juce::String())
             << "timed out waiting for " << script.failure() << " (mouse-downs " << mouseDowns.count << ", modal components "
             << juce::Component::getNumCurrentlyModalComponents() << ", a button down "
             << juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() << ")";
-        ASSERT_TRUE (drainMessages());
+        tk::vx::test::deliverPendingMessages();
 
         EXPECT_EQ (rawValues(), before);
         EXPECT_FALSE (processor.undoManager.canUndo());
@@ -270,11 +259,11 @@ TEST_F (EditorOnDisplay, HoveringAMuteButtonShowsItsTooltip)
     ASSERT_NE (tooltipWindow, nullptr);
     auto& muteButton = main().getFader (1).getMuteButton();
 
-    ASSERT_TRUE (waitFor ([&]
-                          {
+    ASSERT_TRUE (tk::vx::test::waitUntil ([&]
+                                          {
         mouse.moveTo (muteButton.getScreenBounds().getCentre());
-        return tooltipWindow->isVisible(); }))
-        << "no tooltip appeared";
+        return tooltipWindow->isVisible(); },
+                                          "a tooltip to appear", displayDeadline));
 
     EXPECT_EQ (tooltipWindow->getTipFor (muteButton), "Mute channel");
     EXPECT_TRUE (editor->getLocalBounds().contains (tooltipWindow->getBounds()));

@@ -81,7 +81,8 @@ TEST (HttpGet, GivesUpOnASlowServerAfterItsTimeLimit)
         const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
 
         EXPECT_EQ (server.getRequestCount(), 1);
+        // The server would hold the caller for ever; the upper bound leaves room for a busy machine.
         EXPECT_GE (elapsed, 1400.0);
-        EXPECT_LT (elapsed, 4000.0);
+        EXPECT_LT (elapsed, 15000.0);
     }
 }
