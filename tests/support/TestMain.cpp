@@ -5,6 +5,8 @@
 
 #include "support/TemporaryHome.h"
 
+#include <dlfcn.h>
+
 #ifdef QUORVENDA_TSAN_SUPPRESSIONS
 // Read by ThreadSanitizer before main; TSAN_OPTIONS can still override each option.
 extern "C" const char* __tsan_default_options()
@@ -15,6 +17,11 @@ extern "C" const char* __tsan_default_options()
 
 int main (int argc, char** argv)
 {
+    // JUCE loads libcurl when the update check first goes online and unloads it at exit, before
+    // LeakSanitizer's exit check, which then reads the unloaded library's thread-local storage and
+    // crashes. Kept loaded for the whole process, it is never unloaded.
+    dlopen ("libcurl.so.4", RTLD_NOW | RTLD_NODELETE);
+
     tk::vx::test::redirectHomeToTemporaryFolder ("quorvenda-tests-");
     ::testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
