@@ -242,7 +242,8 @@ namespace
         for (int step = 1; Clock::now() < end || editorsOpened < minEditorsOpened; ++step)
         {
             playWithControl (random);
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1); // deliveries, timers
+            // Lets deliveries and timers run between steps; paces the loop, waits for no result.
+            tk::vx::test::runMessageLoopFor (std::chrono::milliseconds (1));
 
             if (step % stepsPerEditor == 0)
             {
@@ -269,12 +270,9 @@ namespace
                           parameter (12).setValueNotifyingHost (parameter (12).convertTo0to1 (-6.0f)); });
         host.join();
 
-        const auto caughtUpBy = Clock::now() + catchUpDeadline;
-
-        while (!editorShows (expected) && Clock::now() < caughtUpBy)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-        ASSERT_TRUE (editorShows (expected)) << "the editor did not show the restored state within " << catchUpDeadline.count() << " s";
+        ASSERT_TRUE (tk::vx::test::waitUntil ([&]
+                                              { return editorShows (expected); },
+                                              "the editor to show the restored state", catchUpDeadline));
 
         juce::MemoryBlock saved;
         std::thread saver ([&]

@@ -5,6 +5,7 @@
 // hold a whole restored state fails it.
 #include "engine/QuorvendaAudioProcessor.h"
 #include "support/ThreadedTestTools.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -255,7 +256,7 @@ protected:
         {
             messageThreadStep (random, layout);
             // Lets the timers (flush, undo steps) run between steps; paces the loop, waits for nothing.
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+            tk::vx::test::runMessageLoopFor (std::chrono::milliseconds (2));
         }
 
         stop = true;
